@@ -1,0 +1,266 @@
+// The file step against real files in a temporary folder.
+
+#include "CreateEmptyFile.h"
+
+#include "EInOutError.h"
+#include "CaseName.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = "precious content\r\n\x1a";
+
+struct Failure {
+    std::int32_t code;
+    std::string message;
+};
+
+// Runs the step and returns what it raised; a step that succeeds gives code 0.
+Failure Attempt(const std::string& path)
+{
+    try {
+        CreateEmptyFile(path);
+    } catch (const EInOutError& error) {
+        return {error.OsErrorCode, error.Message()};
+    }
+    return {0, ""};
+}
+
+TEST(CreateEmptyFile, CreatesAMissingFileEmptyWithTheUsualPermissions)
+{
+    TempDir dir;
+    const mode_t umaskNow = umask(022);
+    CreateEmptyFile(dir / "new.txt");
+    umask(umaskNow);
+
+    ASSERT_TRUE(fs::is_regular_file(dir / "new.txt"));
+    EXPECT_EQ(fs::file_size(dir / "new.txt"), 0u);
+    struct stat status {};
+    ASSERT_EQ(stat((dir / "new.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST(CreateEmptyFile, EmptiesAnExistingFileInPlaceAndAgainOnTheNextCall)
+{
+    TempDir dir;
+    const std::string path = dir / "notes";
+    WriteFile(path, kContent);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    CreateEmptyFile(path);
+    EXPECT_EQ(ReadFile(path), "");  // strictly empty: no BOM, no line break, no end-of-file mark
+
+    WriteFile(path, kContent);
+    CreateEmptyFile(path);
+    CreateEmptyFile(path);
+    EXPECT_EQ(ReadFile(path), "");
+
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file is emptied, not replaced";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "no stray file beside it";
+}
+
+TEST(CreateEmptyFile, OpensAndClosesACharacterDeviceWithoutHarm)
+{
+    CreateEmptyFile("/dev/null");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Every refusal keeps what was there: the kept file's content, and no new file.
+struct RefusalCase {
+    const char* name;
+    std::function<std::string(const TempDir&)> arrange;  // returns the path to save to
+    std::int32_t code;
+    const char* message;
+};
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, RaisesTheMappedErrorAndChangesNothing)
+{
+    TempDir dir;
+    WriteFile(dir / "kept", kContent);
+    const std::string path = GetParam().arrange(dir);
+    const auto entriesBefore = std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
+    const int descriptorsBefore = OpenDescriptorCount();
+
+    const Failure failure = Attempt(path);
+
+    EXPECT_EQ(failure.code, GetParam().code) << strerror(failure.code);
+    EXPECT_EQ(failure.message, GetParam().message);
+    EXPECT_EQ(ReadFile(dir / "kept"), kContent);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), entriesBefore);
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CreateEmptyFile, Refusal,
+    testing::Values(
+        RefusalCase{"MissingFolder", [](const TempDir& d) { return d / "missing/file.txt"; }, ENOENT,
+                    "Invalid filename"},
+        RefusalCase{"FileUsedAsFolder", [](const TempDir& d) { return d / "kept/file.txt"; }, ENOTDIR,
+                    "Invalid filename"},
+        RefusalCase{"FolderInPlaceOfTheFile",
+                    [](const TempDir& d) {
+                        fs::create_directory(d / "folder");
+                        return d / "folder";
+                    },
+                    EISDIR, "File access denied"},
+        // Root may write the file, so this is the program's own refusal, not the kernel's.
+        RefusalCase{"ReadOnlyFile",
+                    [](const TempDir& d) {
+                        fs::permissions(d / "kept", fs::perms::owner_read | fs::perms::group_read |
+                                                        fs::perms::others_read);
+                        return d / "kept";
+                    },
+                    EACCES, "File access denied"},
+        // Passed on, the name would end at the NUL and the step would empty "kept" instead.
+        RefusalCase{"NulInsideTheName", [](const TempDir& d) { return d / std::string("kept\0.bak", 9); },
+                    EINVAL, "I/O error 22"},
+        RefusalCase{"FifoWithoutReader",
+                    [](const TempDir& d) {
+                        mkfifo((d / "fifo").c_str(), 0600);
+                        return d / "fifo";
+                    },
+                    ENXIO, "File not found"}),
+    CaseName());
+
+TEST(CreateEmptyFile, EmptiesAReadOnlyFileThatIsAlreadyEmpty)
+{
+    TempDir dir;
+    WriteFile(dir / "empty", "");
+    chmod((dir / "empty").c_str(), 0444);
+    EXPECT_EQ(Attempt(dir / "empty").code, 0) << "nothing to keep, so nothing to refuse";
+}
+
+// An ordinary user meets the read-only file through the kernel's own refusal; the result and
+// the kept content are the same as for root.
+TEST(CreateEmptyFile, RefusesAReadOnlyFileToAnOrdinaryUser)
+{
+    TempDir dir;
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(dir / "shared", fs::perms::all);
+    const std::string path = dir / "shared/kept";
+    WriteFile(path, kContent);
+    chmod(path.c_str(), 0444);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
+        _exit(Attempt(path).code & 0xff);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(ReadFile(path), kContent);
+}
+
+// Another process that holds the file, for as long as the object lives.
+class Holder {
+public:
+    using Hold = void (*)(int fd);
+
+    Holder(const std::string& path, int openFlags, Hold hold)
+    {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const int fd = open(path.c_str(), openFlags);
+            if (fd < 0) _exit(1);
+            hold(fd);
+            char byte = 'r';
+            if (write(ready[1], &byte, 1) != 1) _exit(2);
+            while (read(release[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) throw std::runtime_error("the holder did not start");
+        close(ready[0]);
+    }
+
+    ~Holder()
+    {
+        close(release_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
+
+void FcntlLock(int fd, short type, int command)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, command, &lock) != 0) _exit(3);
+}
+
+struct HolderCase {
+    const char* name;
+    int openFlags;
+    Holder::Hold hold;
+    bool refused;
+};
+
+class HeldByAnotherProcess : public testing::TestWithParam<HolderCase> {};
+
+TEST_P(HeldByAnotherProcess, IsRefusedWhileLockedAndEmptiedWhenOnlyRead)
+{
+    TempDir dir;
+    const std::string path = dir / "shared.log";
+    WriteFile(path, kContent);
+    const Holder holder(path, GetParam().openFlags, GetParam().hold);
+
+    const Failure failure = Attempt(path);
+
+    if (GetParam().refused) {
+        EXPECT_EQ(failure.code, EWOULDBLOCK);
+        EXPECT_EQ(failure.message, "I/O error " + std::to_string(EWOULDBLOCK));
+        EXPECT_EQ(ReadFile(path), kContent);
+    } else {
+        EXPECT_EQ(failure.code, 0) << failure.message;
+        EXPECT_EQ(ReadFile(path), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CreateEmptyFile, HeldByAnotherProcess,
+    testing::Values(
+        HolderCase{"FcntlWriteLock", O_RDWR, [](int fd) { FcntlLock(fd, F_WRLCK, F_SETLK); }, true},
+        HolderCase{"OfdWriteLock", O_RDWR, [](int fd) { FcntlLock(fd, F_WRLCK, F_OFD_SETLK); }, true},
+        HolderCase{"FlockExclusive", O_RDWR, [](int fd) { if (flock(fd, LOCK_EX) != 0) _exit(3); }, true},
+        // A reader that locks asks that the file not change under it.
+        HolderCase{"FcntlReadLock", O_RDONLY, [](int fd) { FcntlLock(fd, F_RDLCK, F_SETLK); }, true},
+        HolderCase{"FlockShared", O_RDONLY, [](int fd) { if (flock(fd, LOCK_SH) != 0) _exit(3); }, true},
+        HolderCase{"PlainReader", O_RDONLY, [](int) {}, false},
+        HolderCase{"PlainWriter", O_WRONLY, [](int) {}, false}),
+    CaseName());
+
+}  // namespace

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test, after installing what is missing.
+# Usage: tools/test.sh [preset]   (default: "default"; "asan" for the sanitizer build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+
+tools/setup-debian.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j "$(nproc)"
