@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 // Names each case of a table-driven test after its `name` field.
@@ -17,8 +18,8 @@ struct CaseName {
 // file's unnamed namespace, where that file's case tables are, so lookup by argument finds it.
 namespace {
 template <class Case>
-auto PrintTo(const Case& param, std::ostream* out) -> decltype(void(param.name))
+auto operator<<(std::ostream& out, const Case& param) -> decltype(out << param.name)
 {
-    *out << param.name;
+    return out << param.name;
 }
 }  // namespace

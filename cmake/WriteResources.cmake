@@ -1,0 +1,25 @@
+# Writes OUTPUT, a C++ source holding each NAME=FILE of RESOURCES as bytes, and the table that
+# ResourceData() searches.
+
+set(body "// Made by cmake/WriteResources.cmake from the files in resources/; not to be edited.\n")
+string(APPEND body "#include \"EmbeddedResource.h\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(pair IN LISTS RESOURCES)
+    string(REGEX REPLACE "=.*" "" name "${pair}")
+    string(REGEX REPLACE "^[^=]*=" "" file "${pair}")
+    file(READ ${file} hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+    string(APPEND body "const unsigned char resource${index}[] = {\n    ${bytes}0};\n")
+    string(APPEND table "    {\"${name}\", {reinterpret_cast<const char*>(resource${index}), ${size}}},\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst EmbeddedResource kEmbeddedResources[] = {\n${table}};\n")
+string(APPEND body "const std::size_t kEmbeddedResourceCount = ${index};\n")
+
+file(WRITE ${OUTPUT}.new "${body}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

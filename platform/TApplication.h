@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TComponent.h"
+#include "TForm.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The one application object, made by the platform before the program's own code runs. It owns
+// the forms, runs the message loop, and is the one place where an error that escapes an event
+// handler is caught and shown to the user.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Brings the windowing system up. A program with no start-up hook needs nothing else here.
+    void Initialize();
+
+    // Makes a form owned by the application, stores it in `reference` and loads its layout; the
+    // first form made is the main form. If loading fails, the form is freed, `reference` is
+    // cleared again, and the error goes on to the caller.
+    template <class Form>
+    void CreateForm(Form*& reference);
+
+    // Shows the main form and runs the message loop until the program is told to terminate,
+    // then shuts down: the forms are freed and the windowing system let go.
+    void Run();
+
+    // Ends the message loop, and any modal loop running inside it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Runs one event handler, catching whatever escapes it and handing it to HandleException.
+    // The platform calls every handler through here, and nothing else catches.
+    void Dispatch(const std::function<void()>& handler);
+
+    // The reporter: drops an EAbort, and shows anything else in an error box under the title.
+    void HandleException(const std::exception& error);
+
+    const std::string& Title() const { return title_; }
+    TForm* MainForm() const { return mainForm_; }
+
+    struct TBackend;
+    TBackend& Backend() const { return *backend_; }
+
+private:
+    void FreeForm(TForm& form);
+    void CancelMouseCapture();
+    void ShowError(const std::string& text);
+
+    std::string title_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    std::unique_ptr<TBackend> backend_;
+};
+
+extern TApplication* Application;
+
+template <class Form>
+void TApplication::CreateForm(Form*& reference)
+{
+    Form& form = Make<Form>();
+    reference = &form;
+    struct ClearOnFailure {
+        TApplication& app;
+        Form*& reference;
+        int exceptionsBefore = std::uncaught_exceptions();
+        ~ClearOnFailure()
+        {
+            if (std::uncaught_exceptions() == exceptionsBefore) return;
+            app.FreeForm(*reference);
+            reference = nullptr;
+        }
+    } clearOnFailure{*this, reference};
+    form.Load();
+    if (!mainForm_) mainForm_ = &form;
+}

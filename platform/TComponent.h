@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Something with a name that an owner frees: each component is freed with its owner, the ones
+// it owns before it, last made first.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return owner_; }
+
+    // Makes a component owned by this one.
+    template <class T>
+    T& Make()
+    {
+        auto component = std::make_unique<T>(this);
+        T& made = *component;
+        owned_.push_back(std::move(component));
+        return made;
+    }
+
+    // Frees a component this one owns, before its owner's end.
+    void Free(TComponent& owned);
+
+    // Frees everything this one owns, last made first.
+    void FreeOwned();
+
+    std::string Name;
+
+private:
+    TComponent* owner_;
+    std::vector<std::unique_ptr<TComponent>> owned_;
+};

@@ -1,0 +1,6 @@
+#include "TMenuItem.h"
+
+void TMenuItem::Click()
+{
+    if (OnClick) OnClick(this);
+}

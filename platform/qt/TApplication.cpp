@@ -1,0 +1,180 @@
+#include "TApplication.h"
+
+#include "DefaultTitle.h"
+#include "ExecutablePath.h"
+#include "FullStop.h"
+#include "IconImage.h"
+#include "Resources.h"
+#include "TApplicationBackend.h"
+#include "QtText.h"
+#include "TFormWindow.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The session ends with SIGTERM or SIGHUP. The handler may only write to a descriptor; the loop
+// reads it and terminates the application in the ordinary way.
+int sessionEndPipe[2] = {-1, -1};
+
+void OnSessionEndSignal(int)
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = write(sessionEndPipe[1], &byte, 1);
+}
+
+// Qt gives up with a fatal message, and aborts, when it cannot reach a display; the program says
+// so in one line and exits with a failure instead.
+// The first warning says why (Qt's fatal message after it only lists plugins).
+QString firstQtWarning;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (firstQtWarning.isEmpty()) firstQtWarning = message;
+        return;
+    }
+    const QString reason = firstQtWarning.isEmpty() ? message.section('\n', 0, 0) : firstQtWarning;
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", ExecutablePath().c_str(), reason.toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
+QIcon ApplicationIcon()
+{
+    const IconImage image = DecodeIcon(ResourceData("MAINICON"), "MAINICON");
+    const QImage pixels(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
+                        QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(pixels.copy()));
+}
+
+// A form that cannot be made leaves the program with nothing to show: the error is reported
+// in a box of its own, and the program ends with a failure.
+void ReportStartupFailure()
+{
+    std::string className = "Exception";
+    std::string message = "Unknown exception";
+    try {
+        if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
+    } catch (const Exception& error) {
+        className = error.ClassName();
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+    }
+    const std::string path = ExecutablePath();
+    const std::string executable = path.substr(path.find_last_of(kPathDelimiters) + 1);
+    const std::string text = "Exception " + className + " in module " + executable + ".\n" + WithFullStop(message);
+    if (qApp) {
+        QMessageBox box(QMessageBox::Critical, "Application Error", ToQtText(text), QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    } else {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    std::_Exit(1);
+}
+
+}  // namespace
+
+QWidget* ActiveFormWindow()
+{
+    if (QWidget* active = QApplication::activeWindow(); TFormWindow::Of(active)) return active;
+    TForm* main = Application->MainForm();
+    return main ? &main->Window().widget : nullptr;
+}
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
+      backend_(std::make_unique<TBackend>())
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (backend_->qt) return;
+    std::set_terminate(ReportStartupFailure);
+
+    backend_->argv0 = ExecutablePath();
+    backend_->argv[0] = backend_->argv0.data();
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+    backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
+    qInstallMessageHandler(previous);
+
+    // The application's name is the class the desktop groups the program's windows under
+    // (WM_CLASS on X11); it must be set before the first window exists.
+    QApplication::setApplicationName(ToQtText(title_));
+    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sessionEndPipe) == 0) {
+        backend_->sessionEnd = std::make_unique<QSocketNotifier>(sessionEndPipe[0], QSocketNotifier::Read);
+        QObject::connect(backend_->sessionEnd.get(), &QSocketNotifier::activated, [this] {
+            char byte;
+            while (read(sessionEndPipe[0], &byte, 1) > 0) {
+            }
+            Terminate();
+        });
+        struct sigaction action {};
+        action.sa_handler = OnSessionEndSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+    QObject::connect(backend_->qt.get(), &QGuiApplication::commitDataRequest, [this] { Terminate(); });
+}
+
+void TApplication::Run()
+{
+    Initialize();
+    if (mainForm_) mainForm_->Show();
+    if (!terminated_) QApplication::exec();
+
+    // Shut down while Qt is whole: by the time static objects are destroyed at exit, parts of
+    // Qt already are. The forms' widgets go before the QApplication they belong to.
+    FreeOwned();
+    mainForm_ = nullptr;
+    backend_->sessionEnd.reset();
+    backend_->qt.reset();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // Every loop ends, a modal dialog's or box's too, and none starts again.
+    QCoreApplication::exit(0);
+}
+
+void TApplication::CancelMouseCapture()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+void TApplication::ShowError(const std::string& text)
+{
+    QPointer<QWidget> activeWindow = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+
+    QMessageBox box(QMessageBox::Critical, ToQtText(title_), ToQtText(text), QMessageBox::Ok, ActiveFormWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+
+    if (activeWindow) activeWindow->activateWindow();
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+}
