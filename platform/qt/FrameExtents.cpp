@@ -54,8 +54,9 @@ bool ManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t
 QMargins RequestFrameExtents(QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return {};
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    // Qt's offscreen platform answers for X11 too, but without a connection.
+    if (!connection) return {};
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");

@@ -3,10 +3,11 @@
 #include "QtText.h"
 #include "TApplicationBackend.h"
 
-#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -25,6 +26,17 @@ protected:
         for (const char* name : {"fileTypeCombo", "fileTypeLabel"}) {
             if (auto* widget = findChild<QWidget*>(name)) widget->hide();
         }
+        // Qt's dialog disables Save for a name longer than the folder allows, so the name would
+        // go nowhere without a word; any name is let through, and the file step says what is
+        // wrong with it.
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (name && save && !letThrough_) {
+            letThrough_ = connect(name, &QLineEdit::textChanged, save, [save](const QString& text) {
+                if (!text.isEmpty() && !text.endsWith('/')) save->setEnabled(true);
+            });
+        }
         // Centred across the monitor of the form it stands over, its top a third of the way
         // down the height it leaves free.
         const QWidget* over = parentWidget();
@@ -35,8 +47,8 @@ protected:
         QFileDialog::showEvent(event);
     }
 
-    // Qt's own dialog would drop a name longer than the folder allows without a word. The name
-    // is taken as typed; the file step then says what is wrong with it.
+    // Qt's own checks on a name it has let through would again drop a name longer than the
+    // folder allows; the name is taken as typed.
     void accept() override
     {
         const QStringList files = selectedFiles();
@@ -46,6 +58,9 @@ protected:
         }
         QFileDialog::accept();
     }
+
+private:
+    QMetaObject::Connection letThrough_;
 };
 
 }  // namespace

@@ -1,0 +1,217 @@
+// The main window in-process, on Qt's offscreen platform: built from its layout, and Save
+// driven through the real dialog and error box.
+
+#include "uFormMain.h"
+
+#include "ModalDriver.h"
+#include "TApplication.h"
+#include "TFormWindow.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TSaveDialog.h"
+#include "TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TFormWindow& Window() { return Form1->Window().widget; }
+
+// Chooses Save from the menu bar, as a click on it does.
+void ChooseSave()
+{
+    ASSERT_EQ(Window().commands.size(), 1u);
+    Window().commands.front()->trigger();
+}
+
+ModalDriver::Step Answer(const QString& path)
+{
+    return [path](QWidget& modal) {
+        ASSERT_NE(qobject_cast<QFileDialog*>(&modal), nullptr) << "expected the save dialog";
+        TypeFileName(modal, path);
+        Press(modal, Qt::Key_Return);
+    };
+}
+
+ModalDriver::Step Cancel()
+{
+    return [](QWidget& modal) { Press(modal, Qt::Key_Escape); };
+}
+
+// What an error box showed, and how it looked.
+struct Box {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    int boxesUp = 0;
+};
+
+ModalDriver::Step Acknowledge(Box& seen)
+{
+    return [&seen](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr) << "expected an error box";
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(window) && window->isVisible()) ++seen.boxesUp;
+        }
+        Press(modal, Qt::Key_Return);
+    };
+}
+
+// No test leaves a window behind but the main form.
+void ExpectOnlyTheMainWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            EXPECT_EQ(window, &Window()) << window->metaObject()->className() << " left open";
+        }
+    }
+}
+
+class FormMain : public testing::Test {
+protected:
+    void TearDown() override { ExpectOnlyTheMainWindow(); }
+    TempDir dir;
+};
+
+TEST_F(FormMain, IsBuiltFromItsLayout)
+{
+    EXPECT_EQ(Form1->Name, "Form1");
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_EQ(Window().windowTitle(), "Quorvel IDE v1.0");
+    // Offscreen there is no window manager and no frame: the window itself has the outer size.
+    EXPECT_EQ(Window().geometry(), QRect(416, 232, 555, 477));
+    EXPECT_EQ(Window().palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_TRUE(Window().autoFillBackground());
+    EXPECT_EQ(Window().font().pixelSize(), 11);
+    EXPECT_EQ(Form1->Font.Name, "MS Sans Serif");
+    ASSERT_NE(Form1->Menu, nullptr);
+    EXPECT_EQ(Form1->Menu, Form1->MainMenu1);
+    ASSERT_EQ(Form1->MainMenu1->Items.size(), 1u);
+    EXPECT_EQ(Form1->MainMenu1->Items.front(), Form1->s1);
+    EXPECT_EQ(Form1->s1->Caption, "Save");
+    ASSERT_EQ(Window().menuBar->actions().size(), 1);
+    EXPECT_EQ(Window().menuBar->actions().front()->text(), "&Save");
+    EXPECT_EQ(Window().menuBar->actions().front()->menu(), nullptr) << "Save is a command, not a menu";
+    EXPECT_TRUE(Form1->SaveDialog1->FileName.empty());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    // The title follows the executable's name: this test's, here.
+    EXPECT_EQ(Application->Title(), "app_form_tests");
+    EXPECT_EQ(QApplication::applicationName().toStdString(), Application->Title());
+}
+
+TEST_F(FormMain, SaveCreatesTheChosenFileAndEmptiesItTheNextTime)
+{
+    const std::string path = dir / "notes";  // no extension is added
+    {
+        ModalDriver driver({Answer(QString::fromStdString(path))});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(Form1->SaveDialog1->FileName, path);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+    WriteFile(path, "content to lose");
+    // The second dialog opens with the first choice in it: accepting it as it is saves there.
+    QString prefilled;
+    {
+        ModalDriver driver({[&](QWidget& modal) {
+            prefilled = static_cast<QFileDialog&>(modal).selectedFiles().value(0);
+            Press(modal, Qt::Key_Return);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(prefilled.toStdString(), path);
+    EXPECT_EQ(ReadFile(path), "") << "emptied with no question asked";
+}
+
+TEST_F(FormMain, CancelTouchesNothingAndKeepsTheLastName)
+{
+    const std::string kept = dir / "kept.txt";
+    WriteFile(kept, "content");
+    Form1->SaveDialog1->FileName = kept;
+    {
+        ModalDriver driver({Cancel()});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(ReadFile(kept), "content");
+    EXPECT_EQ(Form1->SaveDialog1->FileName, kept);
+}
+
+TEST_F(FormMain, AFailureShowsOneErrorBoxAndTheWindowCarriesOn)
+{
+    const std::string missing = dir / "missing/file.txt";
+    Box seen;
+    {
+        ModalDriver driver({Answer(QString::fromStdString(missing)), Acknowledge(seen)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.text, "Invalid filename.");
+    EXPECT_EQ(seen.caption.toStdString(), Application->Title());
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    EXPECT_EQ(seen.boxesUp, 1);
+    EXPECT_EQ(Form1->SaveDialog1->FileName, missing) << "the accepted name is kept, though the step failed";
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+
+    // The window is usable again: the next Save works.
+    const std::string good = dir / "good.txt";
+    {
+        ModalDriver driver({Answer(QString::fromStdString(good))});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_TRUE(fs::exists(good));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+// A name longer than the folder allows is not dropped by the dialog: it reaches the file step,
+// and the user is told.
+TEST_F(FormMain, ANameTheFileSystemRejectsIsReportedNotDropped)
+{
+    const std::string tooLong = dir / std::string(300, 'n');
+    Box seen;
+    {
+        ModalDriver driver({Answer(QString::fromStdString(tooLong)), Acknowledge(seen)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.text, "Invalid filename.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    const int result = RUN_ALL_TESTS();
+    // Shuts down as the program does: a terminated application's Run frees its forms and Qt.
+    Application->Terminate();
+    Application->Run();
+    return result;
+}
