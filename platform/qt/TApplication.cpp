@@ -11,7 +11,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPixmap>
 #include <QPointer>
 
@@ -23,6 +25,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Room for what a window manager puts beside a caption: the window's icon and its buttons.
+constexpr int kCaptionButtonsWidth = 120;
 
 // The session ends with SIGTERM or SIGHUP. The handler may only write to a descriptor; the loop
 // reads it and terminates the application in the ordinary way.
@@ -173,6 +178,13 @@ void TApplication::ShowError(const std::string& text)
 
     QMessageBox box(QMessageBox::Critical, ToQtText(title_), ToQtText(text), QMessageBox::Ok, ActiveFormWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    // A short message makes a box too narrow for its caption, which the window manager would
+    // cut; the title is what tells the user which program speaks.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kCaptionButtonsWidth;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
 
     if (activeWindow) activeWindow->activateWindow();

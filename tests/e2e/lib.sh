@@ -1,0 +1,135 @@
+# Shared by the end-to-end tests: a private X display, the processes a test starts, and waits
+# that always end. Every process started here is ended by its id when the test exits.
+
+set -euo pipefail
+
+started_pids=()
+e2e_failures=0
+
+cleanup() {
+    local pid
+    for pid in "${started_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -n "${e2e_work:-}" ] && rm -rf "$e2e_work"
+}
+trap cleanup EXIT
+
+e2e_work=$(mktemp -d)
+
+fail() {
+    echo "FAIL: $*" >&2
+    e2e_failures=$((e2e_failures + 1))
+}
+
+pass() { echo "ok: $*"; }
+
+# check DESCRIPTION COMMAND...: runs the command, counting a failure if it fails.
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+finish() {
+    if [ "$e2e_failures" -ne 0 ]; then
+        echo "$e2e_failures check(s) failed" >&2
+        exit 1
+    fi
+    echo "all checks passed"
+}
+
+# wait_until SECONDS COMMAND...: polls until the command succeeds; fails after SECONDS.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked.
+start_display() {
+    local n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+    started_pids+=($!)
+    export DISPLAY=":$n"
+    wait_until 10 xdpyinfo || { echo "Xvfb did not start" >&2; exit 1; }
+    if [ "${1:-}" = with-wm ]; then
+        openbox >"$e2e_work/openbox.log" 2>&1 &
+        started_pids+=($!)
+        wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
+    fi
+}
+
+window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# start_program PATH: starts it with its output kept; sets program_pid.
+start_program() {
+    "$1" >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
+    program_pid=$!
+    started_pids+=("$program_pid")
+}
+
+# wait_exit PID SECONDS: sets exit_status to the process's exit status, or to "running" if it
+# has not ended after SECONDS. (It cannot run in a subshell, which could not wait for the process.)
+wait_exit() {
+    local pid=$1 limit=$2
+    local deadline=$((SECONDS + limit))
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            exit_status=running
+            return
+        fi
+        sleep 0.05
+    done
+    exit_status=0
+    wait "$pid" || exit_status=$?
+}
+
+# The visible top-level windows whose title is exactly NAME.
+windows_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+}
+
+window_named() {
+    [ -n "$(windows_named "$1")" ]
+}
+
+# The window manager's frame around a client window, or the window itself without a manager.
+frame_of() {
+    local window=$1 root parent
+    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while parent=$(xwininfo -children -id "$window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') \
+        && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        window=$parent
+    done
+    echo "$window"
+}
+
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}'
+}
+
+# key WINDOW KEYS...: focuses the window and types the keys.
+key() {
+    local window=$1
+    shift
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers "$@"
+}
+
+# screenshot WINDOW FILE
+screenshot() {
+    import -window "$1" "$2"
+}
