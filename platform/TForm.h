@@ -28,8 +28,6 @@ public:
     void Load();
 
     void Show();
-    void Close();
-    bool Visible() const;
 
     int Left = 0;
     int Top = 0;

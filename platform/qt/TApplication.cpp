@@ -141,14 +141,15 @@ void TApplication::Initialize()
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGHUP, &action, nullptr);
     }
-    QObject::connect(backend_->qt.get(), &QGuiApplication::commitDataRequest, [this] { Terminate(); });
 }
 
 void TApplication::Run()
 {
     Initialize();
     if (mainForm_) mainForm_->Show();
+    // The loop also ends when the session manager says the session is over.
     if (!terminated_) QApplication::exec();
+    terminated_ = true;
 
     // Shut down while Qt is whole: by the time static objects are destroyed at exit, parts of
     // Qt already are. The forms' widgets go before the QApplication they belong to.

@@ -69,7 +69,3 @@ void TForm::Show()
     case TWindowState::wsNormal: window.show(); break;
     }
 }
-
-void TForm::Close() { window_->widget.close(); }
-
-bool TForm::Visible() const { return window_ && window_->widget.isVisible(); }

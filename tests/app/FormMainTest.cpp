@@ -3,6 +3,9 @@
 
 #include "uFormMain.h"
 
+#include "CaseName.h"
+#include "EAbort.h"
+#include "EInOutError.h"
 #include "ModalDriver.h"
 #include "TApplication.h"
 #include "TFormWindow.h"
@@ -21,6 +24,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -198,6 +203,42 @@ TEST_F(FormMain, ANameTheFileSystemRejectsIsReportedNotDropped)
         EXPECT_TRUE(driver.Done());
     }
     EXPECT_EQ(seen.text, "Invalid filename.");
+}
+
+// The reporter, fed directly through the dispatch every handler runs in.
+struct ReportCase {
+    const char* name;
+    std::function<void()> handler;
+    const char* shown;
+};
+
+class Reporter : public FormMain, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(Reporter, ShowsTheMessageWithTheFullStopRule)
+{
+    Box seen;
+    ModalDriver driver({Acknowledge(seen)});
+    Application->Dispatch(GetParam().handler);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(seen.text, GetParam().shown);
+    EXPECT_EQ(seen.boxesUp, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormMain, Reporter,
+    testing::Values(ReportCase{"TableMessage", [] { throw EInOutError("File access denied", 5); }, "File access denied."},
+                    ReportCase{"EndsInAFullStop", [] { throw Exception("Done."); }, "Done."},
+                    ReportCase{"EndsInAParenthesis", [] { throw Exception("Failed (code 5)"); }, "Failed (code 5)"},
+                    ReportCase{"NotOneOfOurs", [] { throw std::runtime_error("out of luck"); }, "out of luck."}),
+    CaseName());
+
+TEST_F(FormMain, AnAbortIsDroppedWithoutABox)
+{
+    Box seen;
+    ModalDriver driver({Acknowledge(seen)});
+    Application->Dispatch([] { throw EAbort("never shown"); });
+    EXPECT_FALSE(driver.Done()) << "a box came up";
+    EXPECT_TRUE(seen.text.isEmpty());
 }
 
 }  // namespace
