@@ -3,12 +3,22 @@
 #   check-install.sh install-tree BUILD_DIR FILE_LIST
 #   check-install.sh deb-contents BUILD_DIR FILE_LIST
 #   check-install.sh deb-control BUILD_DIR
+#   check-install.sh deb-install BUILD_DIR FILE_LIST
+#   check-install.sh screenshot PROGRAM OUTPUT_PNG LAYOUT
 # FILE_LIST holds the installed files, one a line, relative to the installation prefix; the
 # package is the one cpack wrote into BUILD_DIR.
 set -euo pipefail
+# Without these, a signal (a timeout's, a Ctrl+C) would end the script without its EXIT trap,
+# and leave behind what the trap ends or removes.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 here=$(cd "$(dirname "$0")" && pwd)
+packaging=$here/../../packaging
+skipped=77
 app_id=io.github.quorvel.QuorvelIDE
+caption="Quorvel IDE v1.0"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -118,11 +128,103 @@ check_deb_control() {
     if grep -q -- '-dev\b' <<<"$depends"; then fail "Depends names a development package: $depends"; fi
 }
 
+installed() {
+    dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^.i'
+}
+
+# Leaves the machine's packages as the test found them: the program's package goes again, and
+# so does whatever apt-get brought in for it. Nothing else: other packages may come and go on
+# this machine while the test runs.
+restore_packages() {
+    x_session_stop
+    local package remaining=()
+    for package in "${packages_added[@]}"; do
+        if installed "$package"; then remaining+=("$package"); fi
+    done
+    [ ${#remaining[@]} -eq 0 ] && return
+    timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=120 "${remaining[@]}" \
+        >"$work/purge.log" 2>&1 ||
+        fail "apt-get purge ${remaining[*]} failed: $(cat "$work/purge.log")"
+}
+
+check_deb_install() {
+    local build=$1 list=$2
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIPPED: installing the package needs root, and this runs as $(id -un)"
+        exit $skipped
+    fi
+    if installed quorvel-ide; then
+        echo "SKIPPED: quorvel-ide is already installed here, and the test would remove it;" \
+            "apt-get remove quorvel-ide to run it"
+        exit $skipped
+    fi
+    need apt-get
+    x_timeout=60
+    source "$packaging/x-session.sh"
+    local deb
+    deb=$(deb_in "$build")
+    work=$(mktemp -d)
+
+    # Another apt-get or dpkg may be at work on the machine; this one waits for its lock.
+    local apt=(timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=120 --no-install-recommends)
+    local plan
+    plan=$("${apt[@]}" --simulate install "$deb" 2>&1) || fail "apt-get cannot install $deb: $plan"
+    mapfile -t packages_added < <(awk '/^Inst / { print $2 }' <<<"$plan")
+    echo "apt-get installs: ${packages_added[*]}"
+    printf '%s\n' "${packages_added[@]}" | grep -qx quorvel-ide || fail "apt-get would not install quorvel-ide: $plan"
+    trap 'restore_packages; rm -rf "$work"' EXIT
+    "${apt[@]}" install "$deb" >"$work/install.log" 2>&1 || fail "apt-get install failed: $(cat "$work/install.log")"
+
+    expect_files "the package's installed files" \
+        "$(dpkg-query -L quorvel-ide | while read -r path; do [ -d "$path" ] || echo "$path"; done)" \
+        "$(sed 's|^|/usr/|' "$list")"
+    check_installed_metadata /usr
+
+    x_session_start
+    # Started by its name, as the desktop entry's Exec does.
+    x_session_run env PATH=/usr/bin:/bin Quorvel_IDE_1_0
+    local window
+    window=$(x_wait_for_window "$caption")
+    expect "the running program" "$(readlink "/proc/$x_program_pid/exe")" /usr/bin/Quorvel_IDE_1_0
+    expect "the installed program's window class" "$(xprop -id "$window" WM_CLASS)" \
+        'WM_CLASS(STRING) = "Quorvel_IDE_1_0", "Quorvel_ide_1_0"'
+    x_close_window "$window"
+    x_wait_for_exit
+    [ "$x_exit_status" -eq 0 ] || fail "the installed program exited with status $x_exit_status: $(cat "$x_dir/program.log")"
+
+    trap 'rm -rf "$work"' EXIT
+    restore_packages
+    local package
+    for package in "${packages_added[@]}"; do
+        if installed "$package"; then fail "$package is still installed after the test"; fi
+    done
+    [ ! -e /usr/bin/Quorvel_IDE_1_0 ] || fail "/usr/bin/Quorvel_IDE_1_0 is left after removing the package"
+}
+
+check_screenshot() {
+    local program=$1 output=$2 layout=$3
+    need file
+    rm -f "$output"
+    local size
+    size=$(timeout 120 bash "$packaging/make-screenshot.sh" "$program" "$output")
+    [ -f "$output" ] || fail "make-screenshot.sh wrote no $output"
+    local description
+    description=$(file -b "$output")
+    expect "the screenshot's type and size" "$(cut -d, -f1,2 <<<"$description")" "PNG image data, ${size/x/ x }"
+    # The window's outer size is the one its layout gives.
+    local width height
+    width=$(sed -n 's/^  Width = //p' "$layout")
+    height=$(sed -n 's/^  Height = //p' "$layout")
+    expect "the window's size, frame included" "$size" "${width}x${height}"
+}
+
 check=$1
 shift
 case $check in
 install-tree) check_install_tree "$@" ;;
 deb-contents) check_deb_contents "$@" ;;
 deb-control) check_deb_control "$@" ;;
+deb-install) check_deb_install "$@" ;;
+screenshot) check_screenshot "$@" ;;
 *) fail "unknown check $check" ;;
 esac
