@@ -123,6 +123,9 @@ void TApplication::Initialize()
     // The application's name is the class the desktop groups the program's windows under
     // (WM_CLASS on X11); it must be set before the first window exists.
     QApplication::setApplicationName(ToQtText(title_));
+    // The desktop entry's name, without ".desktop": Wayland's app id, and how a desktop finds
+    // the program's name and icon for its windows.
+    QApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
 

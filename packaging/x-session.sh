@@ -1,0 +1,130 @@
+# A private X display with a window manager, for running the program where nobody sits:
+# sourced by make-screenshot.sh and by the package's tests.
+#
+#   x_session_start          Xvfb and openbox on a display nobody uses; exports DISPLAY
+#   x_session_run PROGRAM    starts PROGRAM on it; sets x_program_pid
+#   x_wait_for_window TITLE  prints the id of the program's visible window of that caption
+#   x_wait_until_active ID   until the window manager has given that window the focus
+#   x_close_window ID        closes it as a user would, with Alt+F4 to the window manager
+#   x_wait_for_exit          once the program has ended, sets x_exit_status to its status
+#   x_session_stop           ends what the calls above started, and only that
+#
+# Every wait gives up after x_timeout seconds. The caller defines fail MESSAGE.
+
+x_timeout=${x_timeout:-30}
+x_pids=()
+x_program_pid=
+x_exit_status=
+x_dir=
+
+# until_true WHAT COMMAND...: COMMAND again and again until it succeeds, for at most x_timeout
+# seconds.
+until_true() {
+    local what=$1 deadline=$((SECONDS + x_timeout))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for $what"
+        sleep 0.1
+    done
+}
+
+x_session_start() {
+    local name
+    for name in Xvfb openbox xdotool xprop xwininfo; do
+        command -v "$name" >/dev/null || fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
+    done
+    x_dir=$(mktemp -d)
+    # Xvfb picks the first free display itself and writes its number once it accepts clients;
+    # guessing a free number from outside races with every other test doing the same.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$x_dir/display" 2>"$x_dir/Xvfb.log" &
+    local xvfb=$!
+    x_pids+=("$xvfb")
+    local deadline=$((SECONDS + x_timeout))
+    until grep -q '^[0-9]\+$' "$x_dir/display"; do
+        x_running "$xvfb" || fail "Xvfb did not start: $(cat "$x_dir/Xvfb.log")"
+        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for Xvfb to open a display"
+        sleep 0.1
+    done
+    export DISPLAY=:$(cat "$x_dir/display")
+    # Qt would rather open a Wayland display of the session the caller runs in than this one.
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+
+    # The shipped configuration, not the user's: the test closes windows with its Alt+F4.
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$x_dir/openbox.log" 2>&1 &
+    x_pids+=($!)
+    # A window mapped before the window manager runs gets no frame and no focus.
+    until_true "openbox to manage $DISPLAY" x_has_window_manager
+}
+
+x_has_window_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+}
+
+x_session_run() {
+    "$@" >"$x_dir/program.log" 2>&1 &
+    x_program_pid=$!
+    x_pids+=("$x_program_pid")
+}
+
+x_visible_window() {
+    xdotool search --onlyvisible --pid "$x_program_pid" --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+x_wait_for_window() {
+    local title=$1 id=
+    local deadline=$((SECONDS + x_timeout))
+    until id=$(x_visible_window "$title") && [ -n "$id" ]; do
+        x_running "$x_program_pid" || fail "the program ended before showing \"$title\": $(cat "$x_dir/program.log")"
+        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for the window \"$title\""
+        sleep 0.1
+    done
+    echo "$id"
+}
+
+x_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+x_wait_until_active() {
+    until_true "window $1 to get the focus" x_is_active "$1"
+}
+
+x_close_window() {
+    x_wait_until_active "$1"
+    xdotool key --clearmodifiers alt+F4
+}
+
+# A child that has ended stays a zombie until it is waited for, and kill -0 still reaches it.
+x_running() {
+    local state
+    state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+}
+
+x_ended() {
+    ! x_running "$1"
+}
+
+# Not for a command substitution: only the shell that started the program can wait for it.
+x_wait_for_exit() {
+    until_true "the program to exit" x_ended "$x_program_pid"
+    x_exit_status=0
+    wait "$x_program_pid" || x_exit_status=$?
+}
+
+# The program first, the display last; whatever ignores the request to end is killed.
+x_session_stop() {
+    local pid index deadline=$((SECONDS + x_timeout))
+    for ((index = ${#x_pids[@]} - 1; index >= 0; --index)); do
+        pid=${x_pids[index]}
+        x_ended "$pid" || kill "$pid" 2>/dev/null || true
+        while x_running "$pid" && ((SECONDS < deadline)); do
+            sleep 0.1
+        done
+        x_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    x_pids=()
+    [ -z "$x_dir" ] || rm -rf "$x_dir"
+    x_dir=
+}
