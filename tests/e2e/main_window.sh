@@ -6,6 +6,14 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 
+# type_into_dialog PATH: replaces the save dialog's name with PATH and presses Return.
+type_into_dialog() {
+    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 2 "$1"
+    xdotool key --clearmodifiers Return
+}
+
 start_display with-wm
 start_program "$program"
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
@@ -34,21 +42,13 @@ check "Escape cancels the dialog" wait_until 10 bash -c "! xdotool search --only
 target="$e2e_work/typed name"
 key "$main" F10 Return
 check "F10 then Enter opens the save dialog" wait_until 10 window_named "Save As"
-dialog=$(windows_named "Save As" | head -n 1)
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$target"
-xdotool key --clearmodifiers Return
+type_into_dialog "$target"
 check "typing a full path and Return makes a 0-byte file" wait_until 10 test -f "$target"
 check "the file is empty" test "$(stat -c %s "$target" 2>/dev/null)" = 0
 
 key "$main" alt+s
 check "the dialog opens again" wait_until 10 window_named "Save As"
-dialog=$(windows_named "Save As" | head -n 1)
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$e2e_work/no such folder/file.txt"
-xdotool key --clearmodifiers Return
+type_into_dialog "$e2e_work/no such folder/file.txt"
 check "a missing folder shows an error box under the title" wait_until 10 window_named "Quorvel_ide_1_0"
 boxes=$(windows_named "Quorvel_ide_1_0")
 check "exactly one box" test "$(echo "$boxes" | wc -l)" = 1
