@@ -6,6 +6,7 @@ check_pie_supported(LANGUAGES CXX)
 
 set(QUORVEL_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them (e.g. address,undefined)")
 option(QUORVEL_WERROR "Treat compiler warnings as errors" OFF)
+option(QUORVEL_FUZZ "Build only the layout fuzzer and what it needs (clang's libFuzzer)" OFF)
 
 # Debian's hardening: a smashed stack, an overrun of a buffer of known size and a format string
 # from outside abort or fail the build instead of running on; relocations become read-only before
@@ -42,6 +43,10 @@ function(quorvel_target target)
     if(QUORVEL_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=${QUORVEL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=${QUORVEL_SANITIZE})
+    endif()
+    if(QUORVEL_FUZZ)
+        # Coverage for libFuzzer to steer by, in every library the fuzzer runs through.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
     quorvel_harden(${target})
 endfunction()
