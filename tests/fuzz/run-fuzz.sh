@@ -9,10 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 
+tools/setup-debian.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 fuzzer=build/fuzz/tests/fuzz/layout_fuzzer
+# Where llvm-14 keeps llvm-symbolizer under its own name, for the sanitizers' stack traces.
+export PATH=/usr/lib/llvm-14/bin:$PATH
 findings=build/fuzz/findings
 rm -rf "$findings"
 mkdir -p "$findings"
@@ -32,7 +35,7 @@ executions=$(grep -oP '^stat::number_of_executed_units:\s*\K[0-9]+' "$log" || tr
 cov=$(grep -oP 'cov: \K[0-9]+' <<<"$last" || true)
 ft=$(grep -oP 'ft: \K[0-9]+' <<<"$last" || true)
 corpus=$(grep -oP 'corp: \K[^ ]+' <<<"$last" || true)
-echo "layout fuzzer: ${executions:-?} executions in ${seconds} s, cov: ${cov:-?} ft: ${ft:-?} corp: ${corpus:-?}"
+echo "layout fuzzer (at most ${seconds} s): ${executions:-?} executions, cov: ${cov:-?} ft: ${ft:-?} corp: ${corpus:-?}"
 
 shopt -s nullglob
 found=("$findings"/crash-* "$findings"/leak-* "$findings"/timeout-* "$findings"/oom-* "$findings"/slow-unit-*)
