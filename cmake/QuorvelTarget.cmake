@@ -1,8 +1,10 @@
 # The settings every target of the project shares, applied target by target.
 
-include(CheckPIESupported)
-# Lets POSITION_INDEPENDENT_CODE ask for -pie when an executable is linked, not only -fPIE.
-check_pie_supported(LANGUAGES CXX)
+if(NOT WIN32)
+    include(CheckPIESupported)
+    # Lets POSITION_INDEPENDENT_CODE ask for -pie when an executable is linked, not only -fPIE.
+    check_pie_supported(LANGUAGES CXX)
+endif()
 
 set(QUORVEL_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize= takes them (e.g. address,undefined)")
 option(QUORVEL_WERROR "Treat compiler warnings as errors" OFF)

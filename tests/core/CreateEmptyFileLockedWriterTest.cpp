@@ -55,7 +55,7 @@ bool FcntlLock(int fd, int command)
 
 // Another process that takes the lock, then writes block after block at its own offset until it
 // is told to stop, and reports how many it wrote. A truncation under it would leave a hole of
-// zeros before its next block.
+// zeros before its next block. Whatever happens, it is gone when the object is.
 class LockedWriter {
 public:
     LockedWriter(const std::string& path, Lock lock)
@@ -73,7 +73,6 @@ public:
         close(stop[0]);
         report_ = ready[0];
         stop_ = stop[1];
-        if (ReadLong() != 0) throw std::runtime_error("the writer did not take its lock");
     }
 
     ~LockedWriter()
@@ -86,15 +85,17 @@ public:
         }
     }
 
-    // Stops the writer and returns how many blocks it wrote, once it has exited and so released
-    // its lock.
+    // Whether the writer holds its lock; it writes from then on.
+    bool Writing() { return ReadLong() == 0; }
+
+    // Stops the writer and returns how many blocks it wrote once it has exited, and so released
+    // its lock; -1 if it does not answer or exit.
     long Stop()
     {
         close(stop_);
         stop_ = -1;
         const long blocks = ReadLong();
-        if (!Reap()) throw std::runtime_error("the writer did not exit");
-        return blocks;
+        return Reap() ? blocks : -1;
     }
 
 private:
@@ -115,13 +116,12 @@ private:
         _exit(0);
     }
 
+    // The next number the writer reports, or -1 if none comes.
     long ReadLong()
     {
         pollfd readable{report_, POLLIN, 0};
         long value = -1;
-        if (poll(&readable, 1, kGuardMs) != 1 || read(report_, &value, sizeof value) != sizeof value) {
-            throw std::runtime_error("no word from the writer");
-        }
+        if (poll(&readable, 1, kGuardMs) != 1 || read(report_, &value, sizeof value) != sizeof value) return -1;
         return value;
     }
 
@@ -170,6 +170,7 @@ TEST_P(LockedWriterAtWork, RefusesEveryAttemptAndLosesNoneOfItsData)
     const std::string path = dir / "journal";
     WriteFile(path, "");
     LockedWriter writer(path, GetParam().lock);
+    ASSERT_TRUE(writer.Writing()) << "the writer did not take its lock";
 
     int refused = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -187,7 +188,7 @@ TEST_P(LockedWriterAtWork, RefusesEveryAttemptAndLosesNoneOfItsData)
     const long blocks = writer.Stop();
 
     EXPECT_EQ(refused, kAttempts);
-    ASSERT_GT(blocks, 0);
+    ASSERT_GT(blocks, 0) << "the writer did not stop as told";
     std::string expected;
     expected.reserve(static_cast<std::size_t>(blocks) * kBlockSize);
     for (long n = 0; n < blocks; ++n) expected += Block(n);
