@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -69,7 +70,10 @@ private:
     std::int64_t Integer()
     {
         const std::size_t start = pos_;
-        if (Peek() == '+') ++pos_;  // from_chars takes a minus sign only
+        if (Peek() == '+') {
+            ++pos_;  // from_chars takes a minus sign only, so it would take "+-5" for -5
+            if (Peek() == '-') Fail("malformed number \"" + std::string(text_.substr(start)) + "\"");
+        }
         std::int64_t value = 0;
         const char* first = text_.data() + pos_;
         const char* last = text_.data() + text_.size();
@@ -134,8 +138,14 @@ bool StartsWithWord(std::string_view line, std::string_view word)
 
 LayoutObject ReadLayout(std::string_view text, std::string_view resourceName)
 {
+    // An object whose "end" is still to come, and the lines its properties were set on, looked
+    // up by name: a layout of many properties is read in time proportional to its length.
+    struct OpenObject {
+        LayoutObject* object;
+        std::unordered_map<std::string, int> propertyLines;
+    };
     std::unique_ptr<LayoutObject> root;
-    std::vector<LayoutObject*> open;  // the objects whose "end" is still to come, innermost last
+    std::vector<OpenObject> open;  // innermost last
     int line = 0;
 
     while (!text.empty() || line == 0) {
@@ -162,10 +172,11 @@ LayoutObject ReadLayout(std::string_view text, std::string_view resourceName)
             if (open.size() >= kMaxLayoutDepth) cursor.Fail("objects nested too deeply");
             if (open.empty()) {
                 root = std::make_unique<LayoutObject>(std::move(object));
-                open.push_back(root.get());
+                open.push_back({root.get(), {}});
             } else {
-                open.back()->children.push_back(std::move(object));
-                open.push_back(&open.back()->children.back());
+                std::vector<LayoutObject>& siblings = open.back().object->children;
+                siblings.push_back(std::move(object));
+                open.push_back({&siblings.back(), {}});
             }
         } else if (StartsWithWord(content, "end")) {
             LineCursor rest(content.substr(3), resourceName, line);
@@ -180,20 +191,20 @@ LayoutObject ReadLayout(std::string_view text, std::string_view resourceName)
             cursor.Expect('=', "\"=\" after the property name");
             property.value = cursor.Value();
             cursor.ExpectEnd();
-            for (const LayoutProperty& earlier : open.back()->properties) {
-                if (earlier.name == property.name) {
-                    cursor.Fail("property " + property.name + " is set twice (first on line " +
-                                std::to_string(earlier.line) + ")");
-                }
+            const auto [earlier, first] = open.back().propertyLines.try_emplace(property.name, line);
+            if (!first) {
+                cursor.Fail("property " + property.name + " is set twice (first on line " +
+                            std::to_string(earlier->second) + ")");
             }
-            open.back()->properties.push_back(std::move(property));
+            open.back().object->properties.push_back(std::move(property));
         }
     }
 
     if (!root) LineCursor({}, resourceName, line).Fail("the layout holds no object");
     if (!open.empty()) {
         LineCursor({}, resourceName, line)
-            .Fail("object " + open.back()->name + " (line " + std::to_string(open.back()->line) + ") has no \"end\"");
+            .Fail("object " + open.back().object->name + " (line " + std::to_string(open.back().object->line) +
+                  ") has no \"end\"");
     }
     return std::move(*root);
 }
