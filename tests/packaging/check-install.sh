@@ -143,8 +143,11 @@ restore_packages() {
     done
     [ ${#remaining[@]} -eq 0 ] && return
     timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=120 "${remaining[@]}" \
-        >"$work/purge.log" 2>&1 ||
-        fail "apt-get purge ${remaining[*]} failed: $(cat "$work/purge.log")"
+        >"$work/purge.log" 2>&1 && return
+    # Whoever else was at work on the machine's packages may have removed them first.
+    for package in "${remaining[@]}"; do
+        if installed "$package"; then fail "apt-get purge ${remaining[*]} failed: $(cat "$work/purge.log")"; return; fi
+    done
 }
 
 check_deb_install() {
