@@ -4,6 +4,7 @@
 
 #include "EInOutError.h"
 #include "CaseName.h"
+#include "OpenDescriptorCount.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

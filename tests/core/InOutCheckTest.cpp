@@ -1,31 +1,32 @@
-// The I/O check and the messages it raises, from the numbers a failed call leaves pending.
+// The I/O check and the messages it raises for the run-time library's own numbers; each system's
+// native numbers are tested with its backend, under tests/platform/.
 
 #include "InOutCheck.h"
 
+#include "CaseName.h"
 #include "EInOutError.h"
 #include "InOutRes.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace {
 
 struct MessageCase {
-    bool native;  // a system call's errno, or one of the run-time library's own numbers
+    const char* name;
     std::int32_t code;
     const char* message;
 };
 
-class Message : public testing::TestWithParam<MessageCase> {};
+class RuntimeErrorMessage : public testing::TestWithParam<MessageCase> {};
 
-TEST_P(Message, IsTheTableRowOfWhatTheNumberMeans)
+TEST_P(RuntimeErrorMessage, IsItsTableRowAndTheCheckResetsIt)
 {
-    if (GetParam().native) {
-        SetOsIoError(GetParam().code);
-    } else {
-        SetRuntimeIoError(GetParam().code);
-    }
+    SetRuntimeIoError(GetParam().code);
     try {
         InOutCheck();
         FAIL() << "no error raised";
@@ -37,38 +38,35 @@ TEST_P(Message, IsTheTableRowOfWhatTheNumberMeans)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    InOutCheck, Message,
+    InOutCheck, RuntimeErrorMessage,
     testing::Values(
-        MessageCase{true, ENXIO, "File not found"},
-        MessageCase{true, ENODEV, "File not found"},
-        MessageCase{true, ENOENT, "Invalid filename"},
-        MessageCase{true, ENOTDIR, "Invalid filename"},
-        MessageCase{true, ENAMETOOLONG, "Invalid filename"},
-        MessageCase{true, EMFILE, "Too many open files"},
-        MessageCase{true, ENFILE, "Too many open files"},
-        MessageCase{true, EACCES, "File access denied"},
-        MessageCase{true, EPERM, "File access denied"},
-        MessageCase{true, EROFS, "File access denied"},
-        MessageCase{true, EISDIR, "File access denied"},
-        // Native numbers that equal table codes mean something else entirely on Linux.
-        MessageCase{true, EIO, "I/O error 5"},
-        MessageCase{true, EINTR, "I/O error 4"},
-        MessageCase{true, ESRCH, "I/O error 3"},
-        MessageCase{true, EAGAIN, "I/O error 11"},
-        MessageCase{true, ENETDOWN, "I/O error 100"},
-        MessageCase{true, ENETUNREACH, "I/O error 101"},
-        MessageCase{true, ENOBUFS, "I/O error 105"},
-        MessageCase{true, EISCONN, "I/O error 106"},
-        MessageCase{true, ENOSPC, "I/O error 28"},
-        MessageCase{true, -7, "I/O error -7"},
-        MessageCase{false, 100, "Read beyond end of file"},
-        MessageCase{false, 101, "Disk full"},
-        MessageCase{false, 105, "I/O error 105"},
-        MessageCase{false, 106, "Invalid numeric input"}));
+        MessageCase{"ReadBeyondEndOfFile", 100, "Read beyond end of file"},
+        MessageCase{"DiskFull", 101, "Disk full"},
+        MessageCase{"FileNotOpen", 103, "I/O error 103"},
+        MessageCase{"UnknownFileType", 105, "I/O error 105"},
+        MessageCase{"InvalidNumericInput", 106, "Invalid numeric input"}),
+    CaseName());
 
 TEST(InOutCheck, RaisesNothingWhenNoErrorIsPending)
 {
     EXPECT_NO_THROW(InOutCheck());
+}
+
+TEST(InOutCheck, SeesOnlyTheErrorLeftOnItsOwnThread)
+{
+    SetRuntimeIoError(100);
+    // Shared, so that a thread that outlives a failed wait still has somewhere to write.
+    auto seen = std::make_shared<std::promise<IoError>>();
+    std::future<IoError> seenThere = seen->get_future();
+    std::thread([seen] {
+        const IoError inherited = IOResult();
+        SetRuntimeIoError(106);
+        seen->set_value(inherited);
+    }).detach();
+
+    ASSERT_EQ(seenThere.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(seenThere.get().Code, 0) << "a new thread starts with no error pending";
+    EXPECT_EQ(IOResult().Code, 100) << "another thread's error does not replace this one's";
 }
 
 }  // namespace

@@ -1,22 +1,34 @@
 #include "TempDir.h"
 
-#include <dirent.h>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
+namespace fs = std::filesystem;
+
+// Windows has no mkdtemp: a random name, which create_directory() refuses to reuse.
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
+    const fs::path base = fs::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, "quorvel-test-%08x%08x", random(), random());
+        if (fs::create_directory(base / name)) {
+            path_ = base / name;
+            fs::permissions(path_, fs::perms::owner_all);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a folder in " + base.string());
 }
 
 TempDir::~TempDir()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    fs::remove_all(path_, ignored);
 }
 
 void WriteFile(const std::string& path, const std::string& content)
@@ -33,16 +45,4 @@ std::string ReadFile(const std::string& path)
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
-}
-
-int OpenDescriptorCount()
-{
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) throw std::runtime_error("cannot list /proc/self/fd");
-    int count = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(dir);
-    return count - 1;  // the listing's own descriptor
 }

@@ -20,6 +20,3 @@ private:
 
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
-
-// How many descriptors the process has open, to show that a failure leaks none.
-int OpenDescriptorCount();

@@ -13,6 +13,7 @@
 #include "EInOutError.h"
 #include "InOutRes.h"
 #include "CaseName.h"
+#include "OpenDescriptorCount.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

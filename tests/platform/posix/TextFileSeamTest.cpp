@@ -5,6 +5,7 @@
 #include "CreateEmptyFile.h"
 #include "EInOutError.h"
 #include "CaseName.h"
+#include "OpenDescriptorCount.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
