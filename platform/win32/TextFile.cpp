@@ -1,0 +1,63 @@
+#include "TextFile.h"
+
+#include "InOutRes.h"
+#include "Win32FileCalls.h"
+
+namespace {
+HANDLE HandleOf(const TextFile& file)
+{
+    return reinterpret_cast<HANDLE>(file.Handle);
+}
+
+void SetLastOsIoError(const Win32FileCalls& os)
+{
+    SetOsIoError(static_cast<std::int32_t>(os.GetLastError()));
+}
+}  // namespace
+
+TextFile::~TextFile()
+{
+    if (Mode == TMode::Output) FileCalls().CloseHandle(HandleOf(*this));
+}
+
+void Rewrite(TextFile& file)
+{
+    // The system would end the name at the NUL and silently create or empty a shorter path; a
+    // name it cannot take is ERROR_INVALID_NAME.
+    if (file.Name.find('\0') != std::string::npos) {
+        SetOsIoError(ERROR_INVALID_NAME);
+        return;
+    }
+
+    const Win32FileCalls& os = FileCalls();
+    // While the handle is open, others may read the file but not write it.
+    const HANDLE handle = os.CreateFileA(file.Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        SetLastOsIoError(os);
+        return;
+    }
+
+    if (os.GetFileType(handle) == FILE_TYPE_UNKNOWN) {
+        os.CloseHandle(handle);
+        SetRuntimeIoError(kUnknownFileType);
+        return;
+    }
+
+    file.Handle = reinterpret_cast<std::intptr_t>(handle);
+    file.Mode = TextFile::TMode::Output;
+}
+
+void CloseFile(TextFile& file)
+{
+    if (file.Mode == TextFile::TMode::Closed) {
+        SetRuntimeIoError(kFileNotOpen);
+        return;
+    }
+    // Closed before the call, so a failed close is never retried, not even by the destructor.
+    const HANDLE handle = HandleOf(file);
+    file.Mode = TextFile::TMode::Closed;
+    file.Handle = -1;
+    const Win32FileCalls& os = FileCalls();
+    if (!os.CloseHandle(handle)) SetLastOsIoError(os);
+}
