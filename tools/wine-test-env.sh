@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs the Windows test executables under Wine, as an ordinary user with a Wine prefix of its
+# own: Wine refuses a prefix that its user does not own, and run as root it ignores the
+# read-only attribute. Run as root, it uses (and makes, if missing) the user quorvel-wine;
+# otherwise the calling user.
+#
+# Usage: wine-test-env.sh setup    KEY                makes a fresh prefix for one test run
+#        wine-test-env.sh run      KEY EXE [ARG...]   runs EXE in it, with its exit status
+#        wine-test-env.sh teardown KEY                stops that prefix's wineserver, removes it
+# KEY names the run (CTest passes the build folder), so that runs of different builds never meet.
+set -euo pipefail
+
+usage() {
+    sed -n '/^# Usage/,/^# KEY/p' "$0" >&2
+    exit 2
+}
+[ $# -ge 2 ] || usage
+command=$1
+key=$2
+shift 2
+
+if [ "$(id -u)" -eq 0 ]; then
+    wine_user=quorvel-wine
+    if ! id -u "$wine_user" >/dev/null 2>&1; then
+        # Another run may be making it at the same moment.
+        useradd --system --user-group --create-home --home-dir "/var/lib/$wine_user" \
+            --shell /usr/sbin/nologin "$wine_user" || id -u "$wine_user" >/dev/null
+    fi
+    home=$(getent passwd "$wine_user" | cut -d: -f6)
+    runs=$home/runs
+    # setpriv execs in place, so a timeout's signal reaches Wine itself; the uid change drops
+    # every capability.
+    as_wine_user=(setpriv --reuid="$wine_user" --regid="$wine_user" --init-groups)
+else
+    wine_user=$(id -un)
+    home=$HOME
+    runs=${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-wine
+    as_wine_user=()
+fi
+run_dir=$runs/$(printf '%s' "$key" | sha1sum | cut -c1-16)
+prefix=$run_dir/prefix
+
+# A folder of the Wine user's own, made by whoever runs this.
+own_dir() {
+    if [ ${#as_wine_user[@]} -gt 0 ]; then
+        install -d -o "$wine_user" -g "$wine_user" -m 0700 "$@"
+    else
+        install -d -m 0700 "$@"
+    fi
+}
+
+# Nothing from the caller's environment leaks in: no display (mono and gecko, which the prefix
+# would offer to download, are switched off), no other prefix, no debug channels.
+wine_env() {
+    "${as_wine_user[@]}" env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin \
+        LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+}
+
+stop_wineserver() {
+    if [ -d "$prefix" ]; then
+        wine_env wineserver -k 2>/dev/null || true
+    fi
+}
+
+case $command in
+setup)
+    stop_wineserver
+    rm -rf "$run_dir"
+    own_dir "$runs" "$run_dir"
+    (cd "$run_dir" && wine_env wineboot -i && wine_env wineserver -w)
+    echo "Wine prefix ready: $prefix"
+    ;;
+run)
+    [ $# -ge 1 ] || usage
+    [ -d "$prefix" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
+    exe=$1
+    shift
+    # A copy of the Wine user's own: the build folder need not be readable to that user.
+    stage=$(mktemp -d "$run_dir/exe.XXXXXX")
+    trap 'rm -rf "$stage"' EXIT
+    install -m 0755 "$exe" "$stage/"
+    [ ${#as_wine_user[@]} -eq 0 ] || chown -R "$wine_user:$wine_user" "$stage"
+    cd "$stage"
+    status=0
+    wine_env wine "$stage/$(basename "$exe")" "$@" || status=$?
+    exit $status
+    ;;
+teardown)
+    stop_wineserver
+    rm -rf "$run_dir"
+    ;;
+*)
+    usage
+    ;;
+esac
