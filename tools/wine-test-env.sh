@@ -49,11 +49,12 @@ own_dir() {
     fi
 }
 
-# Nothing from the caller's environment leaks in: no display (mono and gecko, which the prefix
-# would offer to download, are switched off), no other prefix, no debug channels.
+# Nothing from the caller's environment leaks in: no display, no other prefix, no debug channels.
+# Mono and Gecko, which a new prefix offers to download, are switched off, and so are the menu
+# entries Wine would write into the user's desktop.
 wine_env() {
     "${as_wine_user[@]}" env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin \
-        LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+        LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
 }
 
 stop_wineserver() {

@@ -1,5 +1,6 @@
 #include "FileHolder.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
