@@ -57,10 +57,29 @@ wine_env() {
         LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
 }
 
+# The processes of this prefix: the Wine user's, started with its WINEPREFIX.
+prefix_pids() {
+    local pid
+    for pid in $(pgrep -u "$wine_user" || true); do
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
+            echo "$pid"
+        fi
+    done
+}
+
+# wineserver -k may return while the prefix's processes are still ending; the prefix is removed
+# only once they are gone, and any that linger are ended by their id.
 stop_wineserver() {
-    if [ -d "$prefix" ]; then
-        wine_env wineserver -k 2>/dev/null || true
-    fi
+    [ -d "$prefix" ] || return 0
+    wine_env wineserver -k 2>/dev/null || true
+    local _
+    for _ in $(seq 50); do
+        [ -n "$(prefix_pids)" ] || return 0
+        sleep 0.2
+    done
+    local lingering
+    mapfile -t lingering < <(prefix_pids)
+    [ ${#lingering[@]} -eq 0 ] || kill -KILL "${lingering[@]}" 2>/dev/null || true
 }
 
 case $command in
