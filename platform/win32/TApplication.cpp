@@ -1,0 +1,198 @@
+#include "TApplication.h"
+
+#include "DefaultTitle.h"
+#include "Exception.h"
+#include "ExecutablePath.h"
+#include "FullStop.h"
+#include "TApplicationBackend.h"
+#include "TFormWindow.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+constexpr char kApplicationClass[] = "TApplication";
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // Close on the taskbar entry closes the main form, as its own close box would.
+        if (TForm* main = Application->MainForm()) PostMessageA(TFormWindowHandle(*main), WM_CLOSE, 0, 0);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam) Application->Terminate();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            // A program started minimised has not shown its main form yet.
+            const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+            if (TForm* main = Application->MainForm(); main && !IsWindowVisible(TFormWindowHandle(*main))) {
+                ShowWindow(TFormWindowHandle(*main), SW_SHOWNORMAL);
+            }
+            return result;
+        }
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A form that cannot be made leaves the program with nothing to show: the error is reported in
+// a box of its own, and the program ends with a failure.
+void ReportStartupFailure()
+{
+    std::string className = "Exception";
+    std::string message = "Unknown exception";
+    try {
+        if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
+    } catch (const Exception& error) {
+        className = error.ClassName();
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+    }
+    const std::string path = ExecutablePath();
+    const std::string text = "Exception " + className + " in module " + path.substr(path.find_last_of(kPathDelimiters) + 1) +
+                             ".\n" + WithFullStop(message);
+    MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    ExitProcess(1);
+}
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM list)
+{
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        EnableWindow(window, FALSE);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND ApplicationWindow() { return Application->Backend().window; }
+
+HWND ActiveFormWindow()
+{
+    HWND active = GetActiveWindow();
+    if (active && TFormWindowForm(active)) return active;
+    TForm* main = Application->MainForm();
+    return main ? TFormWindowHandle(*main) : ApplicationWindow();
+}
+
+TaskWindowsDisabled::TaskWindowsDisabled()
+{
+    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled_));
+}
+
+TaskWindowsDisabled::~TaskWindowsDisabled()
+{
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+}
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
+      backend_(std::make_unique<TBackend>())
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (backend_->window) return;
+    std::set_terminate(ReportStartupFailure);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HICON icon = LoadIconA(instance, "MAINICON");
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.lpszClassName = kApplicationClass;
+    RegisterClassA(&windowClass);
+
+    // Zero-size, in the middle of the primary monitor, so that boxes it owns come up there.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    backend_->window = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                                       nullptr, nullptr, instance, nullptr);
+    SendMessageA(backend_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(backend_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+void TApplication::Run()
+{
+    Initialize();
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    const WORD show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : WORD{SW_SHOWNORMAL};
+
+    // Shown without ShowWindow, which would spend the start-up show command on it.
+    SetWindowPos(backend_->window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (mainForm_) {
+        if (show == SW_SHOWMINNOACTIVE) {
+            mainForm_->WindowState = TForm::TWindowState::wsMinimized;
+            ShowWindow(backend_->window, SW_SHOWMINNOACTIVE);
+        } else {
+            if (show == SW_SHOWMAXIMIZED) mainForm_->WindowState = TForm::TWindowState::wsMaximized;
+            mainForm_->Show();
+        }
+    }
+
+    MSG message;
+    while (!terminated_) {
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    terminated_ = true;
+
+    FreeOwned();
+    mainForm_ = nullptr;
+    DestroyWindow(backend_->window);
+    backend_->window = nullptr;
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::CancelMouseCapture()
+{
+    if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+}
+
+void TApplication::ShowError(const std::string& text)
+{
+    HWND active = GetActiveWindow();
+    HWND focus = GetFocus();
+
+    // The box comes up over its owner, the application window; that is moved to the active
+    // window's monitor for the time the box is up.
+    RECT home{};
+    GetWindowRect(backend_->window, &home);
+    HMONITOR there = MonitorFromWindow(active ? active : ActiveFormWindow(), MONITOR_DEFAULTTONEAREST);
+    const bool move = there != MonitorFromWindow(backend_->window, MONITOR_DEFAULTTONEAREST);
+    if (move) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoA(there, &monitor);
+        SetWindowPos(backend_->window, nullptr, (monitor.rcWork.left + monitor.rcWork.right) / 2,
+                     (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    {
+        TaskWindowsDisabled modal;
+        MessageBoxA(backend_->window, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    }
+    if (move) SetWindowPos(backend_->window, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    if (active && IsWindow(active)) SetActiveWindow(active);
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}

@@ -1,0 +1,147 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+#include "TApplicationBackend.h"
+#include "TFormClass.h"
+#include "TFormWindow.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+
+namespace {
+
+constexpr char kFormClass[] = "TQuorvelForm";
+constexpr UINT kFirstCommand = 100;
+ATOM formClass = 0;
+
+COLORREF ToColorRef(const TColor& color)
+{
+    switch (color.system) {
+    case TColor::TSystem::BtnFace: return GetSysColor(COLOR_BTNFACE);
+    case TColor::TSystem::WindowText: return GetSysColor(COLOR_WINDOWTEXT);
+    case TColor::TSystem::Window: return GetSysColor(COLOR_WINDOW);
+    case TColor::TSystem::None: break;
+    }
+    return color.rgb;  // 0x00BBGGRR, as COLORREF is
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    TForm* form = TFormWindowForm(window);
+    if (!form) return DefWindowProcA(window, message, wParam, lParam);
+    TForm::TWindow& state = form->Window();
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && LOWORD(wParam) >= kFirstCommand &&
+            LOWORD(wParam) - kFirstCommand < state.commands.size()) {
+            TMenuItem* item = state.commands[LOWORD(wParam) - kFirstCommand];
+            Application->Dispatch([item] { item->Click(); });
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, state.background);
+        return 1;
+    }
+    case WM_SYSCOMMAND:
+        // The application minimises as a whole: its window takes the forms it owns with it.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && form == Application->MainForm()) {
+            ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (form == Application->MainForm()) {
+            Application->Terminate();
+            return 0;
+        }
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam) Application->Terminate();
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterFormClass(HINSTANCE instance)
+{
+    if (formClass) return;
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = FormProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, "MAINICON");
+    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    windowClass.lpszClassName = kFormClass;
+    formClass = RegisterClassA(&windowClass);
+}
+
+}  // namespace
+
+HWND TFormWindowHandle(const TForm& form) { return form.Window().handle; }
+
+TForm* TFormWindowForm(HWND window)
+{
+    if (!window || !formClass || GetClassLongPtrA(window, GCW_ATOM) != formClass) return nullptr;
+    return reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {}
+
+TForm::~TForm()
+{
+    if (!window_) return;
+    // The window takes its menu bar with it.
+    if (window_->handle) DestroyWindow(window_->handle);
+    if (window_->font) DeleteObject(window_->font);
+    if (window_->ownsBackground) DeleteObject(window_->background);
+}
+
+void TForm::CreateHandle()
+{
+    Application->Initialize();
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    RegisterFormClass(instance);
+    window_ = std::make_unique<TWindow>();
+    // The system's own brushes follow the theme and are never freed.
+    if (Color == clBtnFace || Color == clWindow) {
+        window_->background = GetSysColorBrush(Color == clBtnFace ? COLOR_BTNFACE : COLOR_WINDOW);
+    } else {
+        window_->background = CreateSolidBrush(ToColorRef(Color));
+        window_->ownsBackground = true;
+    }
+    window_->font = CreateFontA(Font.Height, 0, 0, 0, (Font.Style & TFont::fsBold) ? FW_BOLD : FW_NORMAL,
+                                (Font.Style & TFont::fsItalic) != 0, (Font.Style & TFont::fsUnderline) != 0,
+                                (Font.Style & TFont::fsStrikeOut) != 0, Font.Charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
+
+    if (Menu) {
+        window_->menuBar = CreateMenu();
+        const std::vector<std::string> captions = Menu->DisplayCaptions();
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            AppendMenuA(window_->menuBar, MF_STRING, kFirstCommand + i, captions[i].c_str());
+            window_->commands.push_back(Menu->Items[i]);
+        }
+    }
+
+    // Left, Top, Width and Height are the outer frame, which is what CreateWindow takes.
+    window_->handle = CreateWindowExA(0, kFormClass, Caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Left, Top,
+                                      Width, Height, ApplicationWindow(), window_->menuBar, instance, this);
+    SendMessageA(window_->handle, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font), FALSE);
+}
+
+void TForm::Show()
+{
+    switch (WindowState) {
+    case TWindowState::wsMaximized: ShowWindow(window_->handle, SW_SHOWMAXIMIZED); break;
+    case TWindowState::wsMinimized: ShowWindow(window_->handle, SW_SHOWMINIMIZED); break;
+    case TWindowState::wsNormal: ShowWindow(window_->handle, SW_SHOWNORMAL); break;
+    }
+    UpdateWindow(window_->handle);
+}

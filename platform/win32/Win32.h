@@ -1,0 +1,11 @@
+#pragma once
+
+// windows.h as the Win32 backend includes it: without the min and max macros, which would break
+// the standard library, and without the rarely used parts.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
