@@ -8,8 +8,9 @@
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
 #                     [--settle SECONDS] [--no-file-step]
 #   --rounds N        rounds of every program (default 20; 3 is enough to prove the harness)
-#   --program PATH    the program under test (default build/PRESET/app/Quorvel_IDE_1_0; while
-#                     that does not exist, the least Qt program stands in for it)
+#   --program PATH    the program under test (default: the build's Quorvel_IDE_1_0, normally
+#                     build/PRESET/app/Quorvel_IDE_1_0; while there is none, the least Qt
+#                     program stands in for it, marked with a *)
 #   --timeout S       the longest any one wait may take (default 20)
 #   --settle S        how long a window stays idle before its memory is read (default 1)
 #
@@ -51,6 +52,7 @@ bin=$PWD/build/$preset/bench
 stand_in=0
 if [ -z "$program" ]; then
     program=$PWD/build/$preset/app/Quorvel_IDE_1_0
+    [ -s "$bin/program_path.txt" ] && program=$(head -n1 "$bin/program_path.txt")
     if [ ! -x "$program" ]; then
         program=$bin/least_qt
         stand_in=1
