@@ -192,6 +192,7 @@ measure() {
 }
 
 programs=(program least_qt bare_xlib zenity)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # One launch of each first, unmeasured: the first start of a program after a build or boot reads
 # its libraries from disk, and fontconfig and GTK fill their caches in the new home.
@@ -230,6 +231,7 @@ echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | h
 echo "program: $program"
 [ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
 echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
+echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
 printf '%-36s %10s %10s %10s %10s\n' "measure" "$label" "least Qt" "bare Xlib" "zenity"
 row() {
@@ -279,31 +281,36 @@ done
 if [ $file_step -eq 1 ]; then
     echo
     echo "file step, on $(df --output=fstype "$work" | tail -n1) in $work"
-    reps=5 min_time=0.5
+    reps=9 min_time=0.5
     if [ "$rounds" -lt 5 ]; then reps=3 min_time=0.05; fi
+    # Repetitions of all six interleaved at random, for the same reason as the rounds above.
     TMPDIR=$work timeout 900 "$bin/file_step_bench" --benchmark_repetitions=$reps \
-        --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time --benchmark_format=csv \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time --benchmark_format=csv \
         >"$work/file_step.csv" 2>"$work/file_step.err" || fail "the file step benchmark failed: $(cat "$work/file_step.err")"
     TMPDIR=$work "$(dirname "$0")/file_step/count_syscalls.sh" "$bin/file_step_once" "$work/syscalls.txt" \
         || fail "counting the file step's system calls failed"
 
     # Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...; the name is quoted.
-    time_us() {
+    # Prints the medians of wall and CPU time, in microseconds.
+    times_us() {
         awk -F, -v n="\"$1/real_time_median\"" '$1 == n {
-            f = ($5 == "ns" ? 1e-3 : $5 == "us" ? 1 : $5 == "ms" ? 1e3 : 1e6); print $3 * f }' "$work/file_step.csv"
+            f = ($5 == "ns" ? 1e-3 : $5 == "us" ? 1 : $5 == "ms" ? 1e3 : 1e6); print $3 * f, $4 * f }' "$work/file_step.csv"
     }
     calls_of() { awk -v s="$1" -v c="$2" '$1 == s && $2 == c {print $3}' "$work/syscalls.txt"; }
-    printf '%-12s %16s %16s %7s %8s %9s %9s  %s\n' "file" "CreateEmptyFile" "open+close" "ratio" "result" "syscalls" "bare" "result"
+    # The goal is judged on wall time, what a Save costs the user; the CPU-time ratio shows how
+    # much of a difference is waiting (the journal, a busy disk) rather than work.
+    printf '%-12s %16s %16s %7s %8s %7s %9s %5s  %s\n' "file" "CreateEmptyFile" "open+close" "ratio" "result" \
+        "cpu" "syscalls" "bare" "result"
     for case in new_path empty_file 100MB_file; do
-        ours=$(time_us "CreateEmptyFile/$case")
-        bare=$(time_us "bare_open_close/$case")
+        read -r ours ours_cpu < <(times_us "CreateEmptyFile/$case") || true
+        read -r bare bare_cpu < <(times_us "bare_open_close/$case") || true
         [ -n "${ours:-}" ] && [ -n "${bare:-}" ] || fail "no benchmark result for $case"
         ours_calls=$(calls_of quorvel "$case")
         bare_calls=$(calls_of bare "$case")
-        awk -v c="$case" -v a="$ours" -v b="$bare" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
+        awk -v c="$case" -v a="$ours" -v b="$bare" -v ac="$ours_cpu" -v bc="$bare_cpu" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
             r = a / b
-            printf "%-12s %13.2f us %13.2f us %7.3f %8s %9d %9d  %s\n", c, a, b, r, (r <= 1.5 ? "met" : "MISSED"),
-                n, m, (n <= 6 ? "met" : "MISSED")
+            printf "%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s\n", c, a, b, r, (r <= 1.5 ? "met" : "MISSED"),
+                ac / bc, n, m, (n <= 6 ? "met" : "MISSED")
         }'
     done
     echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
