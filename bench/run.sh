@@ -13,6 +13,7 @@
 #                     program stands in for it, marked with a *)
 #   --timeout S       the longest any one wait may take (default 20)
 #   --settle S        how long a window stays idle before its memory is read (default 1)
+#   --nice N          the scheduling priority of everything measured (default -10, where allowed)
 #
 # A goal the program misses is shown as MISSED in the table; the exit status is non-zero only
 # when the harness itself fails (a floor that does not show up, a display that does not start).
@@ -24,6 +25,7 @@ program=
 preset=default
 timeout=20
 settle=1
+priority=-10
 file_step=1
 while [ $# -gt 0 ]; do
     case $1 in
@@ -32,6 +34,7 @@ while [ $# -gt 0 ]; do
         --preset) preset=$2; shift 2 ;;
         --timeout) timeout=$2; shift 2 ;;
         --settle) settle=$2; shift 2 ;;
+        --nice) priority=$2; shift 2 ;;
         --no-file-step) file_step=0; shift ;;
         -h|--help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench: unknown option $1" >&2; exit 64 ;;
@@ -60,6 +63,11 @@ if [ -z "$program" ]; then
 fi
 [ -x "$program" ] || fail "no program at $program"
 program=$(realpath "$program")
+
+# On a shared machine the display, the window manager, the watcher and the programs would
+# otherwise queue behind every busy process there; one raised priority for all of them keeps most
+# of that queueing out of the figures. Whoever may not raise it runs at the priority it has.
+renice -n "$priority" -p $$ >/dev/null 2>&1 || true
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bench-XXXXXX")
 results=$work/results
@@ -160,20 +168,22 @@ trial() {
         sleep "$settle"
         local rss
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+        # Each line of a results file is "ROUND VALUE", so that programs can be paired by round.
+        record() { if [ -n "$2" ]; then echo "$round $2" >>"$results/$name.$1"; fi; }
         value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
         if [ "$kind" = startup ]; then
-            value frame_ms >>"$results/$name.startup"
-            value mapped_ms >>"$results/$name.mapped"
-            value frame_area >>"$results/$name.frame_area"
-            [ -n "$rss" ] && echo "$rss" >>"$results/$name.idle_rss"
+            record startup "$(value frame_ms)"
+            record mapped "$(value mapped_ms)"
+            record frame_area "$(value frame_area)"
+            record idle_rss "$rss"
         elif [ "$name" = zenity ]; then
-            value mapped_ms >>"$results/$name.dialog"
-            value frame_ms >>"$results/$name.dialog_frame"
-            [ -n "$rss" ] && echo "$rss" >>"$results/$name.dialog_rss"
+            record dialog "$(value mapped_ms)"
+            record dialog_frame "$(value frame_ms)"
+            record dialog_rss "$rss"
         else
-            value dialog_mapped_ms >>"$results/$name.dialog"
-            value dialog_frame_ms >>"$results/$name.dialog_frame"
-            [ -n "$rss" ] && echo "$rss" >>"$results/$name.dialog_rss"
+            record dialog "$(value dialog_mapped_ms)"
+            record dialog_frame "$(value dialog_frame_ms)"
+            record dialog_rss "$rss"
         fi
     else
         { echo "round $round: $(cat "$work/xwait.err")"; } >>"$results/$name.$kind.failed"
@@ -210,9 +220,16 @@ for ((round = 1; round <= rounds; round++)); do
 done
 echo >&2
 
+# The median of the values (second column) of a results file, or n/a.
 median() {
     [ -s "$1" ] || { echo "n/a"; return; }
-    sort -g "$1" | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+    awk '{print $2}' "$1" | sort -g |
+        awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# The ratio of two programs' values round by round, one line per round both have.
+paired_ratios() {
+    LC_ALL=C join <(LC_ALL=C sort -k1,1 "$1") <(LC_ALL=C sort -k1,1 "$2") | awk '{print $1, $2 / $3}'
 }
 cell() {
     local file=$results/$1.$2 scale=${3:-1}
@@ -231,6 +248,7 @@ echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | h
 echo "program: $program"
 [ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
 echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
+echo "priority: nice $(nice)"
 echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
 printf '%-36s %10s %10s %10s %10s\n' "measure" "$label" "least Qt" "bare Xlib" "zenity"
@@ -245,22 +263,25 @@ row "time to save dialog mapped (ms)" dialog
 row "time to save dialog drawn (ms)" dialog_frame
 row "RSS, window idle (MiB)" idle_rss 1024
 row "RSS, save dialog open (MiB)" dialog_rss 1024
-most_common() { [ -s "$results/$1.frame_area" ] && sort "$results/$1.frame_area" | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
+most_common() { [ -s "$results/$1.frame_area" ] && awk '{print $2}' "$results/$1.frame_area" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
 printf '%-36s %10s %10s %10s %10s\n' "first frame covered (pixels)" "$(most_common program)" "$(most_common least_qt)" \
     "$(most_common bare_xlib)" "-"
 
 echo
-printf '%-46s %8s %8s  %s\n' "goal" "ratio" "limit" "result"
+# A goal's ratio is the median of the round-by-round ratios: the two programs of a pair ran next
+# to each other in every round, so a slow spell of the machine falls on both.
+printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
 goal() {
-    local text=$1 mine=$2 theirs=$3 limit=$4 a b
-    a=$(median "$results/$mine")
-    b=$(median "$results/$theirs")
-    if [ "$a" = n/a ] || [ "$b" = n/a ]; then
+    local text=$1 mine=$results/$2 theirs=$results/$3 limit=$4 r
+    if [ ! -s "$mine" ] || [ ! -s "$theirs" ]; then
         printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no measurement)"
         return
     fi
-    awk -v a="$a" -v b="$b" -v l="$limit" -v t="$text" \
-        'BEGIN {r = a / b; printf "%-46s %8.3f %8.2f  %s\n", t, r, l, (r <= l ? "met" : "MISSED")}'
+    paired_ratios "$mine" "$theirs" >"$work/ratios"
+    r=$(median "$work/ratios")
+    [ "$r" != n/a ] || { printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no round has both)"; return; }
+    awk -v r="$r" -v l="$limit" -v t="$text" \
+        'BEGIN {printf "%-46s %8.3f %8.2f  %s\n", t, r, l, (r <= l ? "met" : "MISSED")}'
 }
 goal "start-up <= 1.10 x least Qt" program.startup least_qt.startup 1.10
 goal "start-up <= 2 x bare Xlib" program.startup bare_xlib.startup 2.00
