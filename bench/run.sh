@@ -7,12 +7,13 @@
 #
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
 #                     [--settle SECONDS] [--no-file-step]
-#   --rounds N        rounds of every program (default 20; 3 is enough to prove the harness)
+#   --rounds N        rounds of every program (default 30; 3 is enough to prove the harness)
 #   --program PATH    the program under test (default: the build's Quorvel_IDE_1_0, normally
 #                     build/PRESET/app/Quorvel_IDE_1_0; while there is none, the least Qt
 #                     program stands in for it, marked with a *)
 #   --timeout S       the longest any one wait may take (default 20)
 #   --settle S        how long a window stays idle before its memory is read (default 1)
+#   --keep DIR        copy the raw figures, one "ROUND VALUE" file per program and measure, to DIR
 #   --nice N          the scheduling priority of everything measured (default -10, where allowed)
 #
 # A goal the program misses is shown as MISSED in the table; the exit status is non-zero only
@@ -20,12 +21,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rounds=20
+rounds=30
 program=
 preset=default
 timeout=20
 settle=1
 priority=-10
+keep=
 file_step=1
 while [ $# -gt 0 ]; do
     case $1 in
@@ -35,6 +37,7 @@ while [ $# -gt 0 ]; do
         --timeout) timeout=$2; shift 2 ;;
         --settle) settle=$2; shift 2 ;;
         --nice) priority=$2; shift 2 ;;
+        --keep) keep=$2; shift 2 ;;
         --no-file-step) file_step=0; shift ;;
         -h|--help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench: unknown option $1" >&2; exit 64 ;;
@@ -136,6 +139,16 @@ started+=($!)
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 await 10 wm_ready || fail "openbox did not take the display (see $work/openbox.log)"
 
+# The CPU time a process has had so far, all its threads together, in milliseconds: the work of a
+# start-up, which a busy machine stretches far less than the wall time.
+cpu_ms() {
+    local total=0 task run
+    for task in /proc/"$1"/task/*/schedstat; do
+        read -r run _ <"$task" 2>/dev/null && total=$((total + run))
+    done
+    awk -v ns="$total" 'BEGIN {if (ns > 0) printf "%.3f", ns / 1e6}'
+}
+
 # trial NAME KIND -- COMMAND...: one launch, measured. KIND "startup" waits for the main window's
 # first frame, then lets it idle and reads its memory. KIND "dialog" presses Alt+S once the main
 # window is drawn and waits for the save dialog; for zenity the dialog is its first window.
@@ -165,6 +178,8 @@ trial() {
     stop "$watcher"
 
     if [ $status -eq 0 ]; then
+        local cpu
+        cpu=$(cpu_ms "$pid")
         sleep "$settle"
         local rss
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
@@ -173,16 +188,19 @@ trial() {
         value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
         if [ "$kind" = startup ]; then
             record startup "$(value frame_ms)"
+            record startup_cpu "$cpu"
             record mapped "$(value mapped_ms)"
             record frame_area "$(value frame_area)"
             record idle_rss "$rss"
         elif [ "$name" = zenity ]; then
             record dialog "$(value mapped_ms)"
             record dialog_frame "$(value frame_ms)"
+            record dialog_cpu "$cpu"
             record dialog_rss "$rss"
         else
             record dialog "$(value dialog_mapped_ms)"
             record dialog_frame "$(value dialog_frame_ms)"
+            record dialog_cpu "$cpu"
             record dialog_rss "$rss"
         fi
     else
@@ -259,8 +277,10 @@ row() {
 }
 row "start-up to first frame (ms)" startup
 row "start-up to window mapped (ms)" mapped
+row "CPU time to first frame (ms)" startup_cpu
 row "time to save dialog mapped (ms)" dialog
 row "time to save dialog drawn (ms)" dialog_frame
+row "CPU time to save dialog (ms)" dialog_cpu
 row "RSS, window idle (MiB)" idle_rss 1024
 row "RSS, save dialog open (MiB)" dialog_rss 1024
 most_common() { [ -s "$results/$1.frame_area" ] && awk '{print $2}' "$results/$1.frame_area" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
@@ -336,6 +356,12 @@ if [ $file_step -eq 1 ]; then
     done
     echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
     echo "calls of CreateEmptyFile: $(awk '$1 == "quorvel" && $2 == "100MB_file" {print $4}' "$work/syscalls.txt")"
+fi
+
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$results"/* "$keep"/ 2>/dev/null || true
+    [ -e "$work/file_step.csv" ] && cp "$work/file_step.csv" "$work/syscalls.txt" "$keep"/
 fi
 
 [ $harness_failed -eq 0 ] || fail "some trials of the floors failed"
