@@ -44,6 +44,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bench: --rounds wants a positive whole number" >&2; exit 64; }
+[[ $timeout =~ ^[1-9][0-9]*$ ]] || { echo "bench: --timeout wants a positive whole number of seconds" >&2; exit 64; }
 
 fail() {
     echo "bench: $*" >&2
@@ -124,7 +125,7 @@ await() {
 
 # A display of its own: -displayfd makes Xvfb pick a free number and say which once it listens.
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
+started+=("$!")
 await 10 test -s "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
 display=:$(head -n1 "$work/display")
 export DISPLAY=$display
@@ -135,7 +136,7 @@ clean_env=(env -i "PATH=$PATH" "DISPLAY=$display" "HOME=$work/home" "XDG_RUNTIME
     "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus" "NO_AT_BRIDGE=1" "LANG=C.UTF-8")
 
 "${clean_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=($!)
+started+=("$!")
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 await 10 wm_ready || fail "openbox did not take the display (see $work/openbox.log)"
 
@@ -164,7 +165,7 @@ trial() {
     timeout -k 2 $((timeout + 5)) "$bin/xwait" "${match[@]}" "${extra[@]}" --timeout "$timeout" \
         --since-file "$work/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
     local watcher=$!
-    started+=($watcher)
+    started+=("$watcher")
     if ! await 10 test -e "$work/ready"; then
         stop "$watcher"
         fail "xwait did not start: $(cat "$work/xwait.err")"
@@ -172,7 +173,7 @@ trial() {
 
     "${clean_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
     local pid=$!
-    started+=($pid)
+    started+=("$pid")
     local status=0
     wait "$watcher" || status=$?
     stop "$watcher"
@@ -316,7 +317,7 @@ for failures in "$results"/*.failed; do
     sed 's/^/    /' "$failures"
     # A floor that does not come up is the harness's fault; the program's own failures are
     # misses, already shown above.
-    [ "${what%%.*}" = program ] && [ $stand_in -eq 0 ] || harness_failed=1
+    if [ "${what%%.*}" != program ] || [ $stand_in -eq 1 ]; then harness_failed=1; fi
 done
 
 if [ $file_step -eq 1 ]; then
@@ -345,7 +346,7 @@ if [ $file_step -eq 1 ]; then
     for case in new_path empty_file 100MB_file; do
         read -r ours ours_cpu < <(times_us "CreateEmptyFile/$case") || true
         read -r bare bare_cpu < <(times_us "bare_open_close/$case") || true
-        [ -n "${ours:-}" ] && [ -n "${bare:-}" ] || fail "no benchmark result for $case"
+        if [ -z "${ours:-}" ] || [ -z "${bare:-}" ]; then fail "no benchmark result for $case"; fi
         ours_calls=$(calls_of quorvel "$case")
         bare_calls=$(calls_of bare "$case")
         awk -v c="$case" -v a="$ours" -v b="$bare" -v ac="$ours_cpu" -v bc="$bare_cpu" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
