@@ -1,0 +1,368 @@
+#!/usr/bin/env bash
+# Measures the program from outside and sets it against the least programs that show the same
+# thing: a least Qt Widgets program, a bare Xlib window and, for the save dialog, zenity. Each runs
+# on its own private Xvfb display under openbox, in interleaved rounds, so that a machine that
+# drifts during the run tilts every program alike. Then it times the Save command's file step and
+# counts its system calls.
+#
+# Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
+#                     [--settle SECONDS] [--no-file-step]
+#   --rounds N        rounds of every program (default 30; 3 is enough to prove the harness)
+#   --program PATH    the program under test (default: the build's Quorvel_IDE_1_0, normally
+#                     build/PRESET/app/Quorvel_IDE_1_0; while there is none, the least Qt
+#                     program stands in for it, marked with a *)
+#   --timeout S       the longest any one wait may take (default 20)
+#   --settle S        how long a window stays idle before its memory is read (default 1)
+#   --keep DIR        copy the raw figures, one "ROUND VALUE" file per program and measure, to DIR
+#   --nice N          the scheduling priority of everything measured (default -10, where allowed)
+#
+# A goal the program misses is shown as MISSED in the table; the exit status is non-zero only
+# when the harness itself fails (a floor that does not show up, a display that does not start).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=30
+program=
+preset=default
+timeout=20
+settle=1
+priority=-10
+keep=
+file_step=1
+while [ $# -gt 0 ]; do
+    case $1 in
+        --rounds) rounds=$2; shift 2 ;;
+        --program) program=$2; shift 2 ;;
+        --preset) preset=$2; shift 2 ;;
+        --timeout) timeout=$2; shift 2 ;;
+        --settle) settle=$2; shift 2 ;;
+        --nice) priority=$2; shift 2 ;;
+        --keep) keep=$2; shift 2 ;;
+        --no-file-step) file_step=0; shift ;;
+        -h|--help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "bench: unknown option $1" >&2; exit 64 ;;
+    esac
+done
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bench: --rounds wants a positive whole number" >&2; exit 64; }
+[[ $timeout =~ ^[1-9][0-9]*$ ]] || { echo "bench: --timeout wants a positive whole number of seconds" >&2; exit 64; }
+
+fail() {
+    echo "bench: $*" >&2
+    exit 1
+}
+
+tools/setup-debian.sh
+[ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target bench_programs >/dev/null
+bin=$PWD/build/$preset/bench
+
+stand_in=0
+if [ -z "$program" ]; then
+    program=$PWD/build/$preset/app/Quorvel_IDE_1_0
+    [ -s "$bin/program_path.txt" ] && program=$(head -n1 "$bin/program_path.txt")
+    if [ ! -x "$program" ]; then
+        program=$bin/least_qt
+        stand_in=1
+    fi
+fi
+[ -x "$program" ] || fail "no program at $program"
+program=$(realpath "$program")
+
+# On a shared machine the display, the window manager, the watcher and the programs would
+# otherwise queue behind every busy process there; one raised priority for all of them keeps most
+# of that queueing out of the figures. Whoever may not raise it runs at the priority it has.
+renice -n "$priority" -p $$ >/dev/null 2>&1 || true
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-bench-XXXXXX")
+results=$work/results
+mkdir -p "$results" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# Every process this script starts, by pid; each is ended and reaped before its pid is forgotten,
+# so a recycled pid is never signalled.
+started=()
+
+alive() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+stop() {
+    local pid=$1 waited=0
+    if alive "$pid"; then
+        kill -TERM "$pid" 2>/dev/null || true
+        while alive "$pid" && [ $waited -lt 100 ]; do
+            sleep 0.05
+            waited=$((waited + 1))
+        done
+        alive "$pid" && kill -KILL "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null || true
+    local kept=()
+    for other in "${started[@]}"; do [ "$other" = "$pid" ] || kept+=("$other"); done
+    started=("${kept[@]}")
+}
+
+cleanup() {
+    local status=$?
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+    if [ $status -eq 0 ]; then rm -rf "$work"; else echo "bench: logs kept in $work" >&2; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits up to $1 seconds for the command after it to succeed.
+await() {
+    local limit=$(($1 * 20)) tries=0
+    shift
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -lt $limit ] || return 1
+        sleep 0.05
+    done
+}
+
+# A display of its own: -displayfd makes Xvfb pick a free number and say which once it listens.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+started+=("$!")
+await 10 test -s "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
+display=:$(head -n1 "$work/display")
+export DISPLAY=$display
+
+# The same clean environment for every program: no session bus (a missing one fails at once,
+# while an unset one may be autolaunched), no accessibility bus, a private home.
+clean_env=(env -i "PATH=$PATH" "DISPLAY=$display" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime"
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus" "NO_AT_BRIDGE=1" "LANG=C.UTF-8")
+
+"${clean_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+started+=("$!")
+wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+await 10 wm_ready || fail "openbox did not take the display (see $work/openbox.log)"
+
+# The CPU time a process has had so far, all its threads together, in milliseconds: the work of a
+# start-up, which a busy machine stretches far less than the wall time.
+cpu_ms() {
+    local total=0 task run
+    for task in /proc/"$1"/task/*/schedstat; do
+        read -r run _ <"$task" 2>/dev/null && total=$((total + run))
+    done
+    awk -v ns="$total" 'BEGIN {if (ns > 0) printf "%.3f", ns / 1e6}'
+}
+
+# trial NAME KIND -- COMMAND...: one launch, measured. KIND "startup" waits for the main window's
+# first frame, then lets it idle and reads its memory. KIND "dialog" presses Alt+S once the main
+# window is drawn and waits for the save dialog; for zenity the dialog is its first window.
+# Appends to results/NAME.METRIC, or to results/NAME.KIND.failed when something never came.
+trial() {
+    local name=$1 kind=$2
+    shift 3
+    local match=(--title "Quorvel IDE v1.0") extra=()
+    [ "$name" = zenity ] && match=(--class zenity)
+    [ "$kind" = dialog ] && [ "$name" != zenity ] && extra=(--save-dialog)
+    rm -f "$work/ready" "$work/stamp"
+
+    timeout -k 2 $((timeout + 5)) "$bin/xwait" "${match[@]}" "${extra[@]}" --timeout "$timeout" \
+        --since-file "$work/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
+    local watcher=$!
+    started+=("$watcher")
+    if ! await 10 test -e "$work/ready"; then
+        stop "$watcher"
+        fail "xwait did not start: $(cat "$work/xwait.err")"
+    fi
+
+    "${clean_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
+    local pid=$!
+    started+=("$pid")
+    local status=0
+    wait "$watcher" || status=$?
+    stop "$watcher"
+
+    if [ $status -eq 0 ]; then
+        local cpu
+        cpu=$(cpu_ms "$pid")
+        sleep "$settle"
+        local rss
+        rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+        # Each line of a results file is "ROUND VALUE", so that programs can be paired by round.
+        record() { if [ -n "$2" ]; then echo "$round $2" >>"$results/$name.$1"; fi; }
+        value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
+        if [ "$kind" = startup ]; then
+            record startup "$(value frame_ms)"
+            record startup_cpu "$cpu"
+            record mapped "$(value mapped_ms)"
+            record frame_area "$(value frame_area)"
+            record idle_rss "$rss"
+        elif [ "$name" = zenity ]; then
+            record dialog "$(value mapped_ms)"
+            record dialog_frame "$(value frame_ms)"
+            record dialog_cpu "$cpu"
+            record dialog_rss "$rss"
+        else
+            record dialog "$(value dialog_mapped_ms)"
+            record dialog_frame "$(value dialog_frame_ms)"
+            record dialog_cpu "$cpu"
+            record dialog_rss "$rss"
+        fi
+    else
+        { echo "round $round: $(cat "$work/xwait.err")"; } >>"$results/$name.$kind.failed"
+    fi
+    stop "$pid"
+}
+
+# The trials of one program, by name.
+measure() {
+    case $1 in
+        program) trial program startup -- "$program"; trial program dialog -- "$program" ;;
+        least_qt) trial least_qt startup -- "$bin/least_qt"; trial least_qt dialog -- "$bin/least_qt" ;;
+        bare_xlib) trial bare_xlib startup -- "$bin/bare_xlib" ;;
+        zenity) trial zenity dialog -- zenity --file-selection --save ;;
+    esac
+}
+
+programs=(program least_qt bare_xlib zenity)
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# One launch of each first, unmeasured: the first start of a program after a build or boot reads
+# its libraries from disk, and fontconfig and GTK fill their caches in the new home.
+round=warm-up
+for name in "${programs[@]}"; do measure "$name"; done
+rm -f "$results"/*
+
+# Each round runs the programs in the reverse order of the one before, so a steady drift falls on
+# every program alike.
+for ((round = 1; round <= rounds; round++)); do
+    order=("${programs[@]}")
+    if ((round % 2 == 0)); then order=(zenity bare_xlib least_qt program); fi
+    for name in "${order[@]}"; do measure "$name"; done
+    printf '\rround %d of %d' "$round" "$rounds" >&2
+done
+echo >&2
+
+# The median of the values (second column) of a results file, or n/a.
+median() {
+    [ -s "$1" ] || { echo "n/a"; return; }
+    awk '{print $2}' "$1" | sort -g |
+        awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# The ratio of two programs' values round by round, one line per round both have.
+paired_ratios() {
+    LC_ALL=C join <(LC_ALL=C sort -k1,1 "$1") <(LC_ALL=C sort -k1,1 "$2") | awk '{print $1, $2 / $3}'
+}
+cell() {
+    local file=$results/$1.$2 scale=${3:-1}
+    local m
+    m=$(median "$file")
+    [ "$m" = n/a ] && { echo "-"; return; }
+    awk -v m="$m" -v s="$scale" 'BEGIN {printf "%.1f", m / s}'
+}
+
+label=program
+[ $stand_in -eq 1 ] && label="program*"
+
+echo
+echo "Quorvel IDE benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
+echo "program: $program"
+[ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
+echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
+echo "priority: nice $(nice)"
+echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+echo
+printf '%-36s %10s %10s %10s %10s\n' "measure" "$label" "least Qt" "bare Xlib" "zenity"
+row() {
+    local scale=${3:-1}
+    printf '%-36s %10s %10s %10s %10s\n' "$1" "$(cell program "$2" "$scale")" "$(cell least_qt "$2" "$scale")" \
+        "$(cell bare_xlib "$2" "$scale")" "$(cell zenity "$2" "$scale")"
+}
+row "start-up to first frame (ms)" startup
+row "start-up to window mapped (ms)" mapped
+row "CPU time to first frame (ms)" startup_cpu
+row "time to save dialog mapped (ms)" dialog
+row "time to save dialog drawn (ms)" dialog_frame
+row "CPU time to save dialog (ms)" dialog_cpu
+row "RSS, window idle (MiB)" idle_rss 1024
+row "RSS, save dialog open (MiB)" dialog_rss 1024
+most_common() { [ -s "$results/$1.frame_area" ] && awk '{print $2}' "$results/$1.frame_area" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
+printf '%-36s %10s %10s %10s %10s\n' "first frame covered (pixels)" "$(most_common program)" "$(most_common least_qt)" \
+    "$(most_common bare_xlib)" "-"
+
+echo
+# A goal's ratio is the median of the round-by-round ratios: the two programs of a pair ran next
+# to each other in every round, so a slow spell of the machine falls on both.
+printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
+goal() {
+    local text=$1 mine=$results/$2 theirs=$results/$3 limit=$4 r
+    if [ ! -s "$mine" ] || [ ! -s "$theirs" ]; then
+        printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no measurement)"
+        return
+    fi
+    paired_ratios "$mine" "$theirs" >"$work/ratios"
+    r=$(median "$work/ratios")
+    [ "$r" != n/a ] || { printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no round has both)"; return; }
+    awk -v r="$r" -v l="$limit" -v t="$text" \
+        'BEGIN {printf "%-46s %8.3f %8.2f  %s\n", t, r, l, (r <= l ? "met" : "MISSED")}'
+}
+goal "start-up <= 1.10 x least Qt" program.startup least_qt.startup 1.10
+goal "start-up <= 2 x bare Xlib" program.startup bare_xlib.startup 2.00
+goal "time to save dialog <= zenity" program.dialog zenity.dialog 1.00
+goal "idle RSS <= 1.10 x least Qt" program.idle_rss least_qt.idle_rss 1.10
+
+harness_failed=0
+for failures in "$results"/*.failed; do
+    [ -e "$failures" ] || continue
+    what=$(basename "$failures" .failed)
+    echo "failed trials of ${what/./ }: $(wc -l <"$failures") of $rounds"
+    sed 's/^/    /' "$failures"
+    # A floor that does not come up is the harness's fault; the program's own failures are
+    # misses, already shown above.
+    if [ "${what%%.*}" != program ] || [ $stand_in -eq 1 ]; then harness_failed=1; fi
+done
+
+if [ $file_step -eq 1 ]; then
+    echo
+    echo "file step, on $(df --output=fstype "$work" | tail -n1) in $work"
+    reps=9 min_time=0.5
+    if [ "$rounds" -lt 5 ]; then reps=3 min_time=0.05; fi
+    # Repetitions of all six interleaved at random, for the same reason as the rounds above.
+    TMPDIR=$work timeout 900 "$bin/file_step_bench" --benchmark_repetitions=$reps \
+        --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time --benchmark_format=csv \
+        >"$work/file_step.csv" 2>"$work/file_step.err" || fail "the file step benchmark failed: $(cat "$work/file_step.err")"
+    TMPDIR=$work "$(dirname "$0")/file_step/count_syscalls.sh" "$bin/file_step_once" "$work/syscalls.txt" \
+        || fail "counting the file step's system calls failed"
+
+    # Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...; the name is quoted.
+    # Prints the medians of wall and CPU time, in microseconds.
+    times_us() {
+        awk -F, -v n="\"$1/real_time_median\"" '$1 == n {
+            f = ($5 == "ns" ? 1e-3 : $5 == "us" ? 1 : $5 == "ms" ? 1e3 : 1e6); print $3 * f, $4 * f }' "$work/file_step.csv"
+    }
+    calls_of() { awk -v s="$1" -v c="$2" '$1 == s && $2 == c {print $3}' "$work/syscalls.txt"; }
+    # The goal is judged on wall time, what a Save costs the user; the CPU-time ratio shows how
+    # much of a difference is waiting (the journal, a busy disk) rather than work.
+    printf '%-12s %16s %16s %7s %8s %7s %9s %5s  %s\n' "file" "CreateEmptyFile" "open+close" "ratio" "result" \
+        "cpu" "syscalls" "bare" "result"
+    for case in new_path empty_file 100MB_file; do
+        read -r ours ours_cpu < <(times_us "CreateEmptyFile/$case") || true
+        read -r bare bare_cpu < <(times_us "bare_open_close/$case") || true
+        if [ -z "${ours:-}" ] || [ -z "${bare:-}" ]; then fail "no benchmark result for $case"; fi
+        ours_calls=$(calls_of quorvel "$case")
+        bare_calls=$(calls_of bare "$case")
+        awk -v c="$case" -v a="$ours" -v b="$bare" -v ac="$ours_cpu" -v bc="$bare_cpu" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
+            r = a / b
+            printf "%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s\n", c, a, b, r, (r <= 1.5 ? "met" : "MISSED"),
+                ac / bc, n, m, (n <= 6 ? "met" : "MISSED")
+        }'
+    done
+    echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
+    echo "calls of CreateEmptyFile: $(awk '$1 == "quorvel" && $2 == "100MB_file" {print $4}' "$work/syscalls.txt")"
+fi
+
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$results"/* "$keep"/ 2>/dev/null || true
+    [ -e "$work/file_step.csv" ] && cp "$work/file_step.csv" "$work/syscalls.txt" "$keep"/
+fi
+
+[ $harness_failed -eq 0 ] || fail "some trials of the floors failed"
