@@ -21,10 +21,14 @@ bool KnownFileType(mode_t mode)
 // descriptor is closed, so no writer that locks can slip in between the check and the truncation.
 int EmptyRegularFile(const PosixFileCalls& os, int fd, const struct stat& status)
 {
+    // An empty file has nothing to lose, so nothing to guard: it is left as it is, without the
+    // locks and the truncation, which would only cost time. (It may well be the file this very
+    // open has just created, perhaps under a umask that leaves it without write bits.)
+    if (status.st_size == 0) return 0;
+
     // Root may write anything, but a file nobody may write is read-only and keeps its content,
-    // as the read-only attribute does for administrators on Windows. An empty one has nothing to
-    // keep, and may be the file this very open has just created under a umask without write bits.
-    if ((status.st_mode & kWriteBits) == 0 && status.st_size > 0) return EACCES;
+    // as the read-only attribute does for administrators on Windows.
+    if ((status.st_mode & kWriteBits) == 0) return EACCES;
 
     // Advisory locks are the nearest Linux has to sharing modes: a process that holds a lock on
     // the file does not allow it to be written under it. flock() and fcntl() locks are separate,

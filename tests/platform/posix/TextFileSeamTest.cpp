@@ -117,12 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                  EIO, EIO, "I/O error 5", true}),
     CaseName());
 
-TEST_F(SeamTest, ChecksEverythingBeforeTheTruncationAndNothingAfter)
+int openFlags = 0;  // what the traced open was asked for
+
+// Saves to the path with every call of the record traced.
+void TraceOneSave(const std::string& path)
 {
-    TempDir dir;
-    const std::string path = dir / "target";
-    WriteFile(path, kContent);
-    static int openFlags = 0;
     PosixFileCalls& calls = FileCalls();
     calls.Open = [](const char* p, int flags, mode_t mode) {
         trace.push_back("open");
@@ -136,14 +135,34 @@ TEST_F(SeamTest, ChecksEverythingBeforeTheTruncationAndNothingAfter)
     };
     calls.Ftruncate = [](int fd, off_t n) { return trace.push_back("ftruncate"), SystemFileCalls().Ftruncate(fd, n); };
     calls.Close = [](int fd) { return trace.push_back("close"), SystemFileCalls().Close(fd); };
-
     CreateEmptyFile(path);
+}
+
+TEST_F(SeamTest, ChecksEverythingBeforeTheTruncationAndNothingAfter)
+{
+    TempDir dir;
+    const std::string path = dir / "target";
+    WriteFile(path, kContent);
+
+    TraceOneSave(path);
 
     EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "flock", "ofd-lock", "ftruncate", "close"}));
     EXPECT_EQ(openFlags & O_TRUNC, 0) << "the open must not empty the file before the checks";
     EXPECT_NE(openFlags & O_NONBLOCK, 0) << "a FIFO without a reader would block";
     EXPECT_NE(openFlags & O_CREAT, 0);
     EXPECT_EQ(ReadFile(path), "");
+}
+
+// A new or empty file has nothing to guard, and nothing to empty.
+TEST_F(SeamTest, OnlyOpensAndClosesAFileThatIsAlreadyEmpty)
+{
+    TempDir dir;
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "existing empty file" : "new file");
+        trace.clear();
+        TraceOneSave(dir / "target");
+        EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "close"}));
+    }
 }
 
 }  // namespace
