@@ -100,6 +100,15 @@ open_dialog() {
     wait_until 20 window_named "Save As"
 }
 
+# press KEYS...: types them into whichever window has the keyboard, activating none: after a
+# dialog or box, or a restore, the keyboard must be back with the main window by itself.
+press() { xdotool key --clearmodifiers "$@"; }
+
+press_to_open_dialog() {
+    press "$@"
+    wait_until 20 window_named "Save As"
+}
+
 close_dialog_with_escape() {
     key "$(windows_named "Save As" | head -n 1)" Escape
     wait_until 20 no_window_named "Save As"
@@ -167,10 +176,21 @@ if [ -n "$box" ]; then
 fi
 check "no folder was made" test ! -e "$files/no such folder"
 
-check "the window works again after the box: Alt+S opens the dialog" open_dialog alt+s
+check "after the box the main window has the keyboard again: Alt+S opens the dialog" press_to_open_dialog alt+s
 check "Escape closes it" close_dialog_with_escape
-check "F10 then Enter opens the dialog" open_dialog F10 Return
+check "and the keyboard is back too: F10 then Enter opens the dialog" press_to_open_dialog F10 Return
 check "Escape closes it again" close_dialog_with_escape
+
+# Minimising the main window minimises the application, whose window carries the taskbar entry.
+xdotool windowminimize "$main"
+check "minimising the main window minimises the application window" wait_until 20 iconic "$app"
+check "and takes the main window with it" wait_until 20 bash -c "! xwininfo -id $main | grep -q IsViewable"
+xdotool windowactivate "$app" >/dev/null 2>&1 || xdotool windowmap "$app"
+check "restoring the application brings the main window back" wait_until 20 viewable "$main"
+# Wine hands the keyboard on to the main window before the window manager has mapped it again,
+# and sometimes loses it on the way: the window is activated here as a click on it would.
+check "and it works: Alt+S opens the dialog" open_dialog alt+s
+check "Escape closes it" close_dialog_with_escape
 check "the program is still running" kill -0 "$program_pid"
 
 key "$main" alt+F4
