@@ -4,12 +4,14 @@
 # read-only attribute. Run as root, it uses (and makes, if missing) the user quorvel-wine;
 # otherwise the calling user.
 #
-# Usage: wine-test-env.sh setup    KEY                makes a fresh prefix for one test run
+# Usage: wine-test-env.sh setup    KEY [--no-display] makes a fresh prefix for one test run
 #        wine-test-env.sh run      KEY [OPTION...] EXE [ARG...]
 #                                                     runs EXE in it, with its exit status
 #        wine-test-env.sh files    KEY                prints a folder of the Wine user's own, for
 #                                                     the files a test lets a program make
 #        wine-test-env.sh teardown KEY                stops that prefix's wineserver, removes it
+# --no-display: the prefix's programs make their windows with Wine's null driver, which needs
+# no X server; without it, a window needs a display (see --display) or cannot be made.
 # Options of run: --display=DISPLAY lets EXE use that X display (by default it has none);
 # --also=FILE puts FILE beside EXE, where EXE finds it by its bare name; --show=max or --show=min
 # starts EXE through Wine's start.exe with /max or /min (which Wine's start.exe turns into
@@ -92,10 +94,18 @@ stop_wineserver() {
 
 case $command in
 setup)
+    case "$*" in "" | --no-display) ;; *) usage ;; esac
     stop_wineserver
     rm -rf "$run_dir"
     own_dir "$runs" "$run_dir"
-    (cd "$run_dir" && wine_env wineboot -i && wine_env wineserver -w)
+    (
+        cd "$run_dir"
+        wine_env wineboot -i
+        if [ "${1:-}" = --no-display ]; then
+            wine_env wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+        fi
+        wine_env wineserver -w
+    )
     echo "Wine prefix ready: $prefix"
     ;;
 run)
