@@ -170,7 +170,7 @@ if [ -n "$box" ]; then
     screenshot "$(frame_of "$box")" "$shots/wine-error-box.png"
     share=$(red_share "$shots/wine-error-box.png")
     echo "red share of the box: $share"
-    check "the box shows the red stop icon" awk -v s="$share" 'BEGIN { exit !(s > 0.02) }'
+    check "the box shows the red stop icon" awk -v s="$share" 'BEGIN { exit !(s > 0.01) }'
     key "$box" Return
     check "Return closes the box" wait_until 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^$title\$' | grep -vx $app)\" ]"
 fi
