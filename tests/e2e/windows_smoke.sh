@@ -101,7 +101,7 @@ open_dialog() {
 }
 
 # press KEYS...: types them into whichever window has the keyboard, activating none: after a
-# dialog or box, or a restore, the keyboard must be back with the main window by itself.
+# dialog or a box, the keyboard must be back with the main window by itself.
 press() { xdotool key --clearmodifiers "$@"; }
 
 press_to_open_dialog() {
