@@ -4,9 +4,18 @@
 # read-only attribute. Run as root, it uses (and makes, if missing) the user quorvel-wine;
 # otherwise the calling user.
 #
-# Usage: wine-test-env.sh setup    KEY                makes a fresh prefix for one test run
-#        wine-test-env.sh run      KEY EXE [ARG...]   runs EXE in it, with its exit status
+# Usage: wine-test-env.sh setup    KEY [--no-display] makes a fresh prefix for one test run
+#        wine-test-env.sh run      KEY [OPTION...] EXE [ARG...]
+#                                                     runs EXE in it, with its exit status
+#        wine-test-env.sh files    KEY                prints a folder of the Wine user's own, for
+#                                                     the files a test lets a program make
 #        wine-test-env.sh teardown KEY                stops that prefix's wineserver, removes it
+# --no-display: the prefix's programs make their windows with Wine's null driver, which needs
+# no X server; without it, a window needs a display (see --display) or cannot be made.
+# Options of run: --display=DISPLAY lets EXE use that X display (by default it has none);
+# --also=FILE puts FILE beside EXE, where EXE finds it by its bare name; --show=max or --show=min
+# starts EXE through Wine's start.exe with /max or /min (which Wine's start.exe turns into
+# SW_SHOWMAXIMIZED and SW_SHOWMINIMIZED).
 # KEY names the run (CTest passes the build folder), so that runs of different builds never meet.
 set -euo pipefail
 
@@ -49,12 +58,13 @@ own_dir() {
     fi
 }
 
-# Nothing from the caller's environment leaks in: no display, no other prefix, no debug channels.
-# Mono and Gecko, which a new prefix offers to download, are switched off, and so are the menu
-# entries Wine would write into the user's desktop.
+# Nothing from the caller's environment leaks in: no display unless asked for, no other prefix,
+# no debug channels. Mono and Gecko, which a new prefix offers to download, are switched off, and
+# so are the menu entries Wine would write into the user's desktop.
+display=()
 wine_env() {
     "${as_wine_user[@]}" env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin \
-        LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+        "${display[@]}" LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
 }
 
 # The processes of this prefix: the Wine user's, started with its WINEPREFIX.
@@ -84,26 +94,53 @@ stop_wineserver() {
 
 case $command in
 setup)
+    case "$*" in "" | --no-display) ;; *) usage ;; esac
     stop_wineserver
     rm -rf "$run_dir"
     own_dir "$runs" "$run_dir"
-    (cd "$run_dir" && wine_env wineboot -i && wine_env wineserver -w)
+    (
+        cd "$run_dir"
+        wine_env wineboot -i
+        if [ "${1:-}" = --no-display ]; then
+            wine_env wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+        fi
+        wine_env wineserver -w
+    )
     echo "Wine prefix ready: $prefix"
     ;;
 run)
-    [ $# -ge 1 ] || usage
     [ -d "$prefix" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
+    launch=(wine)
+    also=()
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --display=*) display=("DISPLAY=${1#--display=}") ;;
+        --also=*) also+=("${1#--also=}") ;;
+        # start.exe waits for the program with /wait and then exits with its exit code.
+        --show=max) launch=(wine start /wait /max /unix) ;;
+        --show=min) launch=(wine start /wait /min /unix) ;;
+        --*) usage ;;
+        *) break ;;
+        esac
+        shift
+    done
+    [ $# -ge 1 ] || usage
     exe=$1
     shift
     # A copy of the Wine user's own: the build folder need not be readable to that user.
     stage=$(mktemp -d "$run_dir/exe.XXXXXX")
     trap 'rm -rf "$stage"' EXIT
-    install -m 0755 "$exe" "$stage/"
+    install -m 0755 "$exe" "${also[@]}" "$stage/"
     [ ${#as_wine_user[@]} -eq 0 ] || chown -R "$wine_user:$wine_user" "$stage"
     cd "$stage"
     status=0
-    wine_env wine "$stage/$(basename "$exe")" "$@" || status=$?
+    wine_env "${launch[@]}" "$stage/$(basename "$exe")" "$@" || status=$?
     exit $status
+    ;;
+files)
+    [ -d "$run_dir" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
+    own_dir "$run_dir/files"
+    echo "$run_dir/files"
     ;;
 teardown)
     stop_wineserver

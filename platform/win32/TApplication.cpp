@@ -6,6 +6,7 @@
 #include "FullStop.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
+#include "TaskModal.h"
 
 #include <cstdlib>
 #include <exception>
@@ -13,6 +14,18 @@
 namespace {
 
 constexpr char kApplicationClass[] = "TApplication";
+constexpr UINT kActivateMainForm = WM_APP;
+
+// The taskbar entry is the application window's, so using it (to restore the program, say)
+// activates that window, which has nothing to type into: the main form takes the activation over
+// once it is visible.
+void PassActivationToMainForm(HWND window)
+{
+    TForm* main = Application->MainForm();
+    if (!main || GetActiveWindow() != window || IsIconic(window)) return;
+    HWND form = TFormWindowHandle(*main);
+    if (IsWindowVisible(form) && IsWindowEnabled(form)) SetActiveWindow(form);
+}
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -26,14 +39,24 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_RESTORE) {
-            // A program started minimised has not shown its main form yet.
             const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+            ShowOwnedPopups(window, TRUE);
+            // A program started minimised has not shown its main form yet.
             if (TForm* main = Application->MainForm(); main && !IsWindowVisible(TFormWindowHandle(*main))) {
-                ShowWindow(TFormWindowHandle(*main), SW_SHOWNORMAL);
+                main->WindowState = TForm::TWindowState::wsNormal;
+                main->Show();
             }
+            PassActivationToMainForm(window);
             return result;
         }
         break;
+    case WM_SETFOCUS:
+        // Not at once: the activation under way has to settle first.
+        PostMessageA(window, kActivateMainForm, 0, 0);
+        break;
+    case kActivateMainForm:
+        PassActivationToMainForm(window);
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -60,18 +83,16 @@ void ReportStartupFailure()
     ExitProcess(1);
 }
 
-BOOL CALLBACK DisableOne(HWND window, LPARAM list)
-{
-    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        EnableWindow(window, FALSE);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 HWND ApplicationWindow() { return Application->Backend().window; }
+
+void ShowApplicationWindow()
+{
+    // Without ShowWindow, which would spend the start-up show command on it.
+    SetWindowPos(ApplicationWindow(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
 
 HWND ActiveFormWindow()
 {
@@ -79,16 +100,6 @@ HWND ActiveFormWindow()
     if (active && TFormWindowForm(active)) return active;
     TForm* main = Application->MainForm();
     return main ? TFormWindowHandle(*main) : ApplicationWindow();
-}
-
-TaskWindowsDisabled::TaskWindowsDisabled()
-{
-    EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled_));
-}
-
-TaskWindowsDisabled::~TaskWindowsDisabled()
-{
-    for (HWND window : disabled_) EnableWindow(window, TRUE);
 }
 
 TApplication::TApplication()
@@ -132,8 +143,7 @@ void TApplication::Run()
     GetStartupInfoA(&startup);
     const WORD show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : WORD{SW_SHOWNORMAL};
 
-    // Shown without ShowWindow, which would spend the start-up show command on it.
-    SetWindowPos(backend_->window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ShowApplicationWindow();
     if (mainForm_) {
         if (show == SW_SHOWMINNOACTIVE) {
             mainForm_->WindowState = TForm::TWindowState::wsMinimized;
@@ -171,14 +181,12 @@ void TApplication::CancelMouseCapture()
 
 void TApplication::ShowError(const std::string& text)
 {
-    HWND active = GetActiveWindow();
-    HWND focus = GetFocus();
-
+    TaskModal modal;
     // The box comes up over its owner, the application window; that is moved to the active
-    // window's monitor for the time the box is up.
+    // form's monitor for the time the box is up.
     RECT home{};
     GetWindowRect(backend_->window, &home);
-    HMONITOR there = MonitorFromWindow(active ? active : ActiveFormWindow(), MONITOR_DEFAULTTONEAREST);
+    HMONITOR there = MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST);
     const bool move = there != MonitorFromWindow(backend_->window, MONITOR_DEFAULTTONEAREST);
     if (move) {
         MONITORINFO monitor{};
@@ -187,12 +195,6 @@ void TApplication::ShowError(const std::string& text)
         SetWindowPos(backend_->window, nullptr, (monitor.rcWork.left + monitor.rcWork.right) / 2,
                      (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    {
-        TaskWindowsDisabled modal;
-        MessageBoxA(backend_->window, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
-    }
+    MessageBoxA(backend_->window, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
     if (move) SetWindowPos(backend_->window, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    if (active && IsWindow(active)) SetActiveWindow(active);
-    if (focus && IsWindow(focus)) SetFocus(focus);
 }

@@ -49,8 +49,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     }
     case WM_SYSCOMMAND:
-        // The application minimises as a whole: its window takes the forms it owns with it.
+        // The application minimises as a whole: its window takes the forms it owns with it,
+        // and gives them back when it is restored.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && form == Application->MainForm()) {
+            ShowOwnedPopups(ApplicationWindow(), FALSE);
             ShowWindow(ApplicationWindow(), SW_MINIMIZE);
             return 0;
         }
@@ -138,6 +140,7 @@ void TForm::CreateHandle()
 
 void TForm::Show()
 {
+    ShowApplicationWindow();
     switch (WindowState) {
     case TWindowState::wsMaximized: ShowWindow(window_->handle, SW_SHOWMAXIMIZED); break;
     case TWindowState::wsMinimized: ShowWindow(window_->handle, SW_SHOWMINIMIZED); break;

@@ -1,6 +1,7 @@
 #include "TSaveDialog.h"
 
 #include "TApplicationBackend.h"
+#include "TaskModal.h"
 #include "Win32.h"
 
 #include <commdlg.h>
@@ -10,15 +11,18 @@
 namespace {
 
 // Called by the explorer-style dialog for its hidden child; once the dialog has finished
-// initialising, it is placed centred across the active form's monitor, its top a third of the
-// way down the height it leaves free.
+// initialising, it is placed centred across the monitor of the form that was active when it was
+// opened (lCustData), its top a third of the way down the height it leaves free. By then the
+// dialog itself is the active window.
 UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 {
-    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != CDN_INITDONE) return 0;
+    if (message != WM_NOTIFY) return 0;
+    const auto* notification = reinterpret_cast<const OFNOTIFYA*>(lParam);
+    if (notification->hdr.code != CDN_INITDONE) return 0;
     HWND dialog = GetParent(child);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(ActiveFormWindow(), MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoA(reinterpret_cast<HMONITOR>(notification->lpOFN->lCustData), &monitor);
     RECT frame{};
     GetWindowRect(dialog, &frame);
     const RECT& free = monitor.rcWork;
@@ -49,7 +53,8 @@ bool TSaveDialog::Execute()
 
     BOOL accepted;
     {
-        TaskWindowsDisabled modal;
+        TaskModal modal;
+        dialog.lCustData = reinterpret_cast<LPARAM>(MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST));
         accepted = GetSaveFileNameA(&dialog);
     }
     if (!accepted) return false;

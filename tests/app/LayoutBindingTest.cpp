@@ -7,16 +7,18 @@
 #include "EReadError.h"
 #include "LayoutBinder.h"
 #include "LayoutReader.h"
+#include "Resources.h"
 #include "TApplication.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kLayout = ReadFile(QUORVEL_LAYOUT_FILE);
+// The layout the program ships, from this executable's own copy of the program's resources
+// (which are not there yet while static objects are made).
+std::string Layout() { return std::string(ResourceData("TFORM1")); }
 
 // Applies the layout to a fresh form, without making its window.
 void Apply(TForm1& form, const std::string& text)
@@ -27,7 +29,7 @@ void Apply(TForm1& form, const std::string& text)
 TEST(LayoutBinding, GivesTheFormEveryValueOfItsLayout)
 {
     TForm1 form(nullptr);
-    Apply(form, kLayout);
+    Apply(form, Layout());
     EXPECT_EQ(form.Name, "Form1");
     EXPECT_EQ((std::vector<int>{form.Left, form.Top, form.Width, form.Height}), (std::vector<int>{416, 232, 555, 477}));
     EXPECT_EQ(form.Caption, "Quorvel IDE v1.0");
@@ -62,7 +64,7 @@ class DamagedFormLayout : public testing::TestWithParam<EditCase> {};
 
 TEST_P(DamagedFormLayout, IsRefusedNamingTheLine)
 {
-    std::string text = kLayout;
+    std::string text = Layout();
     const std::size_t at = text.find(GetParam().find);
     ASSERT_NE(at, std::string::npos) << GetParam().find;
     text.replace(at, std::string(GetParam().find).size(), GetParam().replace);

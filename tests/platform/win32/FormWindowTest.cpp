@@ -1,0 +1,386 @@
+// The main window in-process, on Win32: built from its layout, and Save driven through the real
+// dialog and error box, with what each of them does to the program's other windows.
+
+#include "uFormMain.h"
+
+#include "CaseName.h"
+#include "EAbort.h"
+#include "EInOutError.h"
+#include "ModalDriver.h"
+#include "TApplication.h"
+#include "TApplicationBackend.h"
+#include "TFormWindow.h"
+#include "TSaveDialog.h"
+#include "TempDir.h"
+
+#include <dlgs.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+HWND MainWindow() { return TFormWindowHandle(*Form1); }
+
+// Chooses Save from the menu bar, as a click on it or Alt+S does.
+void ChooseSave()
+{
+    HMENU menu = GetMenu(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, 0), 0), 0);
+}
+
+// Handles the messages that are waiting, as the message loop would.
+void Pump()
+{
+    MSG message;
+    for (int i = 0; i < 1000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// The save dialog's file-name field: a combo box on newer systems, an edit field on older ones.
+HWND FileNameField(HWND dialog)
+{
+    HWND field = GetDlgItem(dialog, cmb13);
+    return field ? field : GetDlgItem(dialog, edt1);
+}
+
+bool IsSaveDialog(HWND modal) { return FileNameField(modal) != nullptr; }
+
+// What the program's windows looked like while a dialog or box was up.
+struct Modality {
+    HWND owner = nullptr;
+    bool mainEnabled = true;
+    bool applicationEnabled = true;
+    RECT frame{};
+    RECT workArea{};
+};
+
+Modality Observe(HWND modal)
+{
+    Modality seen;
+    seen.owner = GetWindow(modal, GW_OWNER);
+    seen.mainEnabled = IsWindowEnabled(MainWindow());
+    seen.applicationEnabled = IsWindowEnabled(ApplicationWindow());
+    GetWindowRect(modal, &seen.frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(MainWindow(), MONITOR_DEFAULTTONEAREST), &monitor);
+    seen.workArea = monitor.rcWork;
+    return seen;
+}
+
+void ExpectModalToTheProgram(const Modality& seen)
+{
+    EXPECT_EQ(seen.owner, ApplicationWindow());
+    EXPECT_FALSE(seen.mainEnabled) << "the main window took input while a modal window was up";
+    EXPECT_FALSE(seen.applicationEnabled);
+}
+
+ModalDriver::Step Answer(const std::string& path, Modality* seen = nullptr)
+{
+    return [path, seen](HWND modal) {
+        ASSERT_TRUE(IsSaveDialog(modal)) << "expected the save dialog, got \"" << WindowText(modal) << '"';
+        if (seen) *seen = Observe(modal);
+        SetWindowTextA(FileNameField(modal), path.c_str());
+        PressButton(modal, IDOK);
+    };
+}
+
+ModalDriver::Step Cancel()
+{
+    return [](HWND modal) { PressButton(modal, IDCANCEL); };
+}
+
+// What an error box showed.
+struct Box {
+    std::string caption;
+    std::string text;
+    HICON icon = nullptr;
+    std::vector<std::string> buttons;
+    std::size_t boxesUp = 0;
+    Modality modality;
+};
+
+BOOL CALLBACK ReadBoxControl(HWND control, LPARAM box)
+{
+    Box& seen = *reinterpret_cast<Box*>(box);
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof className);
+    if (!IsWindowVisible(control)) return TRUE;
+    if (lstrcmpiA(className, "Button") == 0) {
+        seen.buttons.push_back(WindowText(control));
+    } else if (lstrcmpiA(className, "Static") == 0) {
+        if ((GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            seen.icon = reinterpret_cast<HICON>(SendMessageA(control, STM_GETICON, 0, 0));
+        } else if (!WindowText(control).empty()) {
+            seen.text = WindowText(control);
+        }
+    }
+    return TRUE;
+}
+
+ModalDriver::Step Acknowledge(Box& seen)
+{
+    return [&seen](HWND modal) {
+        ASSERT_FALSE(IsSaveDialog(modal)) << "expected an error box";
+        seen.caption = WindowText(modal);
+        EnumChildWindows(modal, ReadBoxControl, reinterpret_cast<LPARAM>(&seen));
+        seen.boxesUp = ModalWindows().size();
+        seen.modality = Observe(modal);
+        PressButton(modal, IDOK);
+    };
+}
+
+// After a dialog or box, the main window is usable and has the keyboard back.
+void ExpectTheMainWindowBack()
+{
+    EXPECT_TRUE(ModalWindows().empty()) << "a dialog or box was left up";
+    EXPECT_TRUE(IsWindowEnabled(MainWindow()));
+    EXPECT_TRUE(IsWindowEnabled(ApplicationWindow()));
+    EXPECT_EQ(GetActiveWindow(), MainWindow());
+    EXPECT_EQ(GetFocus(), MainWindow());
+}
+
+class FormWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetActiveWindow(MainWindow());
+        SetFocus(MainWindow());
+    }
+    TempDir dir;
+};
+
+TEST_F(FormWindow, IsBuiltFromItsLayout)
+{
+    EXPECT_EQ(WindowText(MainWindow()), "Quorvel IDE v1.0");
+    RECT frame{};
+    GetWindowRect(MainWindow(), &frame);
+    EXPECT_EQ((std::vector<LONG>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}),
+              (std::vector<LONG>{416, 232, 555, 477}));
+    const LONG style = GetWindowLongA(MainWindow(), GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW) << "a resizable frame with all its boxes";
+    EXPECT_TRUE(IsWindowVisible(MainWindow()));
+
+    HMENU menu = GetMenu(MainWindow());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 1);
+    char caption[64] = {};
+    GetMenuStringA(menu, 0, caption, sizeof caption, MF_BYPOSITION);
+    EXPECT_STREQ(caption, "&Save");
+    EXPECT_EQ(GetSubMenu(menu, 0), nullptr) << "Save is a command, not a menu";
+
+    // The client area is the button face: what the window paints it with before anything else.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 8;
+    format.bmiHeader.biHeight = 8;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    SendMessageA(MainWindow(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    EXPECT_EQ(GetPixel(memory, 4, 4), GetSysColor(COLOR_BTNFACE));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+
+    EXPECT_NE(GetClassLongPtrA(MainWindow(), GCLP_HICON), 0) << "the application icon";
+}
+
+TEST_F(FormWindow, TheApplicationWindowCarriesTheTitleAndOwnsTheMainWindow)
+{
+    // The title follows the executable's name: this test's, here.
+    EXPECT_EQ(Application->Title(), "platform_win32_form_tests");
+    EXPECT_EQ(WindowText(ApplicationWindow()), Application->Title());
+    EXPECT_EQ(GetWindow(MainWindow(), GW_OWNER), ApplicationWindow());
+    RECT frame{};
+    GetWindowRect(ApplicationWindow(), &frame);
+    EXPECT_EQ(frame.right - frame.left, 0);
+    EXPECT_EQ(frame.bottom - frame.top, 0);
+    EXPECT_TRUE(IsWindowVisible(ApplicationWindow())) << "it carries the taskbar entry";
+}
+
+TEST_F(FormWindow, SaveCreatesTheChosenFileAndEmptiesItTheNextTime)
+{
+    const std::string path = dir / "notes";  // no extension is added
+    Modality seen;
+    {
+        ModalDriver driver({Answer(path, &seen)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_EQ(Form1->SaveDialog1->FileName, path);
+    ExpectModalToTheProgram(seen);
+    ExpectTheMainWindowBack();
+
+    // Centred across the monitor, its top a third of the way down the height it leaves free.
+    const LONG width = seen.frame.right - seen.frame.left;
+    const LONG height = seen.frame.bottom - seen.frame.top;
+    const RECT& free = seen.workArea;
+    EXPECT_EQ(seen.frame.left, free.left + (free.right - free.left - width) / 2);
+    EXPECT_EQ(seen.frame.top, free.top + (free.bottom - free.top - height) / 3);
+
+    WriteFile(path, "content to lose");
+    // The second dialog opens with the first choice in it: accepting it as it is saves there.
+    std::string prefilled;
+    {
+        ModalDriver driver({[&](HWND modal) {
+            prefilled = WindowText(FileNameField(modal));
+            PressButton(modal, IDOK);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(fs::path(prefilled).filename(), "notes");
+    EXPECT_EQ(ReadFile(path), "") << "emptied with no question asked";
+    ExpectTheMainWindowBack();
+}
+
+TEST_F(FormWindow, CancelTouchesNothingAndKeepsTheLastName)
+{
+    const std::string kept = dir / "kept.txt";
+    WriteFile(kept, "content");
+    Form1->SaveDialog1->FileName = kept;
+    {
+        ModalDriver driver({Cancel()});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(ReadFile(kept), "content");
+    EXPECT_EQ(Form1->SaveDialog1->FileName, kept);
+    ExpectTheMainWindowBack();
+}
+
+TEST_F(FormWindow, AFailureShowsOneStopBoxOverTheProgramAndTheWindowCarriesOn)
+{
+    const std::string missing = dir / "missing\\file.txt";
+    Box seen;
+    {
+        ModalDriver driver({Answer(missing), Acknowledge(seen)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.text, "Invalid filename.");
+    EXPECT_EQ(seen.caption, Application->Title());
+    EXPECT_EQ(seen.icon, LoadIconA(nullptr, MAKEINTRESOURCEA(32513))) << "the stop icon (IDI_HAND)";
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(seen.boxesUp, 1u);
+    ExpectModalToTheProgram(seen.modality);
+    EXPECT_EQ(Form1->SaveDialog1->FileName, missing) << "the accepted name is kept, though the step failed";
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    ExpectTheMainWindowBack();
+
+    const std::string good = dir / "good.txt";
+    {
+        ModalDriver driver({Answer(good)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_TRUE(fs::exists(good));
+}
+
+// The reporter, fed directly through the dispatch every handler runs in.
+struct ReportCase {
+    const char* name;
+    std::function<void()> handler;
+    const char* shown;
+};
+
+class Reporter : public FormWindow, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(Reporter, ShowsTheMessageWithTheFullStopRule)
+{
+    Box seen;
+    {
+        ModalDriver driver({Acknowledge(seen)});
+        Application->Dispatch(GetParam().handler);
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.text, GetParam().shown);
+    EXPECT_EQ(seen.boxesUp, 1u);
+    ExpectTheMainWindowBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormWindow, Reporter,
+    testing::Values(ReportCase{"TableMessage", [] { throw EInOutError("File access denied", 5); }, "File access denied."},
+                    ReportCase{"EndsInAFullStop", [] { throw Exception("Done."); }, "Done."},
+                    ReportCase{"EndsInAParenthesis", [] { throw Exception("Failed (code 5)"); }, "Failed (code 5)"},
+                    ReportCase{"NotOneOfOurs", [] { throw std::runtime_error("out of luck"); }, "out of luck."}),
+    CaseName());
+
+TEST_F(FormWindow, AnAbortIsDroppedWithoutABox)
+{
+    Box seen;
+    ModalDriver driver({Acknowledge(seen)});
+    Application->Dispatch([] { throw EAbort("never shown"); });
+    EXPECT_FALSE(driver.Done()) << "a box came up";
+    EXPECT_TRUE(seen.text.empty());
+}
+
+// The application minimises as a whole, and restoring it, as its taskbar entry does, gives the
+// main window back with the keyboard.
+TEST_F(FormWindow, MinimisingTheMainWindowMinimisesTheApplication)
+{
+    SendMessageA(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsIconic(ApplicationWindow()));
+    EXPECT_FALSE(IsWindowVisible(MainWindow())) << "it goes with the application window";
+    EXPECT_FALSE(IsIconic(MainWindow()));
+
+    SendMessageA(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();
+    EXPECT_FALSE(IsIconic(ApplicationWindow()));
+    EXPECT_TRUE(IsWindowVisible(MainWindow()));
+    EXPECT_EQ(GetActiveWindow(), MainWindow());
+}
+
+TEST_F(FormWindow, TheApplicationWindowPassesTheKeyboardToTheMainWindow)
+{
+    SetActiveWindow(ApplicationWindow());
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), MainWindow());
+}
+
+// A log-off that another program called off ends nothing; one that goes ahead is in main().
+TEST_F(FormWindow, ASessionThatGoesOnKeepsTheProgramRunning)
+{
+    SendMessageA(ApplicationWindow(), WM_ENDSESSION, FALSE, 0);
+    SendMessageA(MainWindow(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_FALSE(Application->Terminated());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    int result = RUN_ALL_TESTS();
+    // Shuts down as the program does when the session ends: the end of the session terminates the
+    // application, whose Run then frees its forms.
+    SendMessageA(ApplicationWindow(), WM_ENDSESSION, TRUE, 0);
+    if (!Application->Terminated()) {
+        std::fputs("FAILED: the end of the session left the program running\n", stderr);
+        Application->Terminate();
+        result = 1;
+    }
+    Application->Run();
+    return result;
+}
