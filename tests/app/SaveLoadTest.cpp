@@ -17,6 +17,7 @@
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
+#include <valgrind/valgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -149,16 +150,19 @@ TEST_F(SaveLoad, ThousandsOfSavesLeaveNoWindowDescriptorOrMemoryBehind)
 
     const int descriptorsAfter = OpenDescriptorCount();
     const long residentAfter = ResidentKilobytes();
+    const bool underValgrind = RUNNING_ON_VALGRIND != 0;
     std::printf("saves: %d, failures acknowledged: %d\n", saves, failuresAcknowledged);
     std::printf("open descriptors: %d before, %d after\n", descriptorsBefore, descriptorsAfter);
-    std::printf("resident memory: %ld kB before, %ld kB after (%+ld kB)\n", residentBefore, residentAfter,
-                residentAfter - residentBefore);
+    std::printf("resident memory: %ld kB before, %ld kB after (%+ld kB)%s\n", residentBefore, residentAfter,
+                residentAfter - residentBefore, underValgrind ? ", not judged: under valgrind it is valgrind's" : "");
     std::fflush(stdout);
 
     EXPECT_EQ(saves, saveCount);
     EXPECT_EQ(failuresAcknowledged, saveCount / 2);
     EXPECT_EQ(descriptorsAfter, descriptorsBefore);
-    EXPECT_LT(residentAfter - residentBefore, kGrowthLimitKilobytes);
+    if (!underValgrind) {
+        EXPECT_LT(residentAfter - residentBefore, kGrowthLimitKilobytes);
+    }
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
             EXPECT_EQ(window, &Window()) << window->metaObject()->className() << " left open";
