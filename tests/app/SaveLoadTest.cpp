@@ -52,6 +52,17 @@ long ResidentKilobytes()
     return 0;
 }
 
+// Under valgrind, and in the AddressSanitizer build, most of the resident memory is theirs: the
+// shadow of ours, and freed blocks held back to catch late uses.
+bool ResidentMemoryIsOurs()
+{
+#ifdef __SANITIZE_ADDRESS__
+    return false;
+#else
+    return RUNNING_ON_VALGRIND == 0;
+#endif
+}
+
 // The kinds of Save that take turns, a failing one after each that succeeds.
 enum class Kind { NewFile, MissingFolder, FileWithContent, ReadOnlyFile };
 constexpr Kind kTurns[] = {Kind::NewFile, Kind::MissingFolder, Kind::FileWithContent, Kind::ReadOnlyFile};
@@ -150,17 +161,17 @@ TEST_F(SaveLoad, ThousandsOfSavesLeaveNoWindowDescriptorOrMemoryBehind)
 
     const int descriptorsAfter = OpenDescriptorCount();
     const long residentAfter = ResidentKilobytes();
-    const bool underValgrind = RUNNING_ON_VALGRIND != 0;
+    const bool judged = ResidentMemoryIsOurs();
     std::printf("saves: %d, failures acknowledged: %d\n", saves, failuresAcknowledged);
     std::printf("open descriptors: %d before, %d after\n", descriptorsBefore, descriptorsAfter);
     std::printf("resident memory: %ld kB before, %ld kB after (%+ld kB)%s\n", residentBefore, residentAfter,
-                residentAfter - residentBefore, underValgrind ? ", not judged: under valgrind it is valgrind's" : "");
+                residentAfter - residentBefore, judged ? "" : ", not judged: it is mostly the checker's");
     std::fflush(stdout);
 
     EXPECT_EQ(saves, saveCount);
     EXPECT_EQ(failuresAcknowledged, saveCount / 2);
     EXPECT_EQ(descriptorsAfter, descriptorsBefore);
-    if (!underValgrind) {
+    if (judged) {
         EXPECT_LT(residentAfter - residentBefore, kGrowthLimitKilobytes);
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
