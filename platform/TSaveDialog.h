@@ -2,6 +2,7 @@
 
 #include "TComponent.h"
 
+#include <memory>
 #include <string>
 
 // The system's save-file dialog, as a program that only wants a name to save to uses it: no
@@ -17,4 +18,12 @@ public:
     bool Execute();
 
     std::string FileName;
+
+    // What the backend keeps of the toolkit's dialog from one Execute to the next, made on the
+    // first. Shared only so that it can be freed here without its type, which only the backend
+    // knows.
+    struct TDialog;
+
+private:
+    std::shared_ptr<TDialog> dialog_;
 };

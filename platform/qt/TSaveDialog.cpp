@@ -3,10 +3,12 @@
 #include "QtText.h"
 #include "TApplicationBackend.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -37,6 +39,12 @@ protected:
                 if (!text.isEmpty() && !text.endsWith('/')) save->setEnabled(true);
             });
         }
+        // Kept between Saves, it opens each time at the size a new one has.
+        if (!openingSize_.isValid()) {
+            openingSize_ = size();
+        } else {
+            resize(openingSize_);
+        }
         // Centred across the monitor of the form it stands over, its top a third of the way
         // down the height it leaves free.
         const QWidget* over = parentWidget();
@@ -61,20 +69,54 @@ protected:
 
 private:
     QMetaObject::Connection letThrough_;
+    QSize openingSize_;
 };
 
 }  // namespace
 
+// One Qt dialog for the component's whole life, hidden between Saves. A dialog made afresh for
+// every Save costs some twenty milliseconds of building, and leaves its icons' pixmaps behind in
+// Qt's application-wide pixmap cache: the program grew by some 16 kB with every Save.
+struct TSaveDialog::TDialog {
+    ~TDialog() { delete widget.data(); }
+
+    QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
+    QString startFolder;              // where it opens before any name has been chosen
+};
+
 bool TSaveDialog::Execute()
 {
-    SaveFileDialog dialog(ActiveFormWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (!FileName.empty()) dialog.selectFile(FileNameToQt(FileName));
+    QWidget* over = ActiveFormWindow();
+    if (!dialog_) dialog_ = std::make_shared<TDialog>();
+    if (!dialog_->widget) {
+        dialog_->widget = new SaveFileDialog(over);
+        dialog_->widget->setAcceptMode(QFileDialog::AcceptSave);
+        dialog_->widget->setFileMode(QFileDialog::AnyFile);
+        dialog_->widget->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog_->widget->setWindowModality(Qt::ApplicationModal);
+        dialog_->startFolder = dialog_->widget->directory().absolutePath();
+    } else if (dialog_->widget->parentWidget() != over) {
+        dialog_->widget->setParent(over, dialog_->widget->windowFlags());
+    }
+    SaveFileDialog& dialog = *dialog_->widget;
 
-    if (dialog.exec() != QDialog::Accepted) return false;
+    // Each time it opens as a new one would: on the last name chosen, else empty where it began.
+    // And in the list view, the home system's default for this dialog. Qt's detail view would
+    // cost memory with every Save: each paint of its header puts a new pixmap into the pixmap
+    // cache, under a key that is never asked for again.
+    dialog.setViewMode(QFileDialog::List);
+    if (FileName.empty()) {
+        dialog.setDirectory(dialog_->startFolder);
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->clear();
+    } else {
+        dialog.selectFile(FileNameToQt(FileName));
+    }
+
+    const int result = dialog.exec();
+    // The kept dialog's list of completions for a typed name can stay open after the dialog has
+    // closed; it would take the next key pressed in the form, the Alt+S of the next Save too.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (result != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     FileName = FileNameFromQt(chosen.front());

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -161,6 +162,46 @@ TEST_F(FormMain, CancelTouchesNothingAndKeepsTheLastName)
     }
     EXPECT_EQ(ReadFile(kept), "content");
     EXPECT_EQ(Form1->SaveDialog1->FileName, kept);
+}
+
+// One dialog serves every Save, but what was done in it last time does not show the next time.
+TEST_F(FormMain, EachSaveOpensTheDialogAsANewOne)
+{
+    const std::string existing = dir / "existing.txt";
+    WriteFile(existing, "content");
+    Form1->SaveDialog1->FileName.clear();
+    QSize openedAt;
+    {
+        ModalDriver driver({[&](QWidget& modal) {
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            openedAt = dialog.size();
+            dialog.setViewMode(QFileDialog::Detail);
+            dialog.resize(openedAt + QSize(100, 50));
+            TypeFileName(modal, QString::fromStdString(existing));
+            Press(modal, Qt::Key_Escape);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(ReadFile(existing), "content");
+
+    QString name = "not looked at";
+    QFileDialog::ViewMode view = QFileDialog::Detail;
+    QSize size;
+    {
+        ModalDriver driver({[&](QWidget& modal) {
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+            view = dialog.viewMode();
+            size = dialog.size();
+            Press(modal, Qt::Key_Escape);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(name, "") << "a cancelled name is offered again";
+    EXPECT_EQ(view, QFileDialog::List);
+    EXPECT_EQ(size, openedAt);
 }
 
 TEST_F(FormMain, AFailureShowsOneErrorBoxAndTheWindowCarriesOn)
