@@ -8,33 +8,35 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kPollMilliseconds = 10;
-constexpr int kPatiencePolls = 1000;  // ten seconds for a window to come up
+constexpr std::chrono::seconds kPatience(10);
 }  // namespace
 
-ModalDriver::ModalDriver(std::vector<Step> steps) : steps_(std::move(steps))
+ModalDriver::ModalDriver(std::vector<Step> steps, std::chrono::milliseconds pollEvery)
+    : steps_(std::move(steps)), pollEvery_(pollEvery), patience_(kPatience)
 {
-    QTimer::singleShot(kPollMilliseconds, &context_, [this] { Poll(); });
+    QTimer::singleShot(pollEvery_, &context_, [this] { Poll(); });
 }
 
 void ModalDriver::Poll()
 {
     if (Done()) return;
     QWidget* modal = QApplication::activeModalWidget();
-    // Each window is answered once; the next step waits for another one.
-    if (modal && modal->isVisible() && modal != answered_) {
+    // Each window is answered once; the next step waits for another one. A user's keys reach a
+    // window only once it has the focus; before that, a field given the focus does not know it
+    // has it, and the file dialog would take its list's selection over the typed name.
+    if (modal && modal->isVisible() && modal->isActiveWindow() && modal != answered_) {
         answered_ = modal;
         steps_[next_++](*modal);
-        polls_ = 0;
+        patience_.setRemainingTime(kPatience);
     }
     if (Done()) return;
-    if (++polls_ > kPatiencePolls) {
+    if (patience_.hasExpired()) {
         ADD_FAILURE() << "no modal window came up for step " << next_ + 1;
         next_ = steps_.size();
         if (modal) modal->close();
         return;
     }
-    QTimer::singleShot(kPollMilliseconds, &context_, [this] { Poll(); });
+    QTimer::singleShot(pollEvery_, &context_, [this] { Poll(); });
 }
 
 void Press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers)

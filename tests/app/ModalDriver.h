@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -15,7 +17,9 @@ class ModalDriver {
 public:
     using Step = std::function<void(QWidget& modal)>;
 
-    explicit ModalDriver(std::vector<Step> steps);
+    // It looks for the window every `pollEvery`. Whoever times the handler polls at every pass
+    // of the modal loop (zero), so that waiting for the next look is not in the figures.
+    explicit ModalDriver(std::vector<Step> steps, std::chrono::milliseconds pollEvery = std::chrono::milliseconds(10));
 
     // True once every step has run.
     bool Done() const { return next_ == steps_.size(); }
@@ -25,8 +29,9 @@ private:
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
+    std::chrono::milliseconds pollEvery_;
+    QDeadlineTimer patience_;  // for the next window to come up
     QPointer<QWidget> answered_;  // cleared when that window is destroyed
-    int polls_ = 0;
     QObject context_;  // polls pending when the driver goes are dropped with it
 };
 
