@@ -7,6 +7,9 @@
 # Usage: wine-test-env.sh setup    KEY                makes a fresh prefix for one test run
 #        wine-test-env.sh run      KEY EXE [ARG...]   runs EXE in it, with its exit status
 #        wine-test-env.sh teardown KEY                stops that prefix's wineserver, removes it
+#        wine-test-env.sh host     KEY PROGRAM [ARG...]  execs a host PROGRAM (wine, wineserver, or
+#                                                     one that execs them) in it, on the caller's
+#                                                     DISPLAY; PROGRAM keeps this script's pid
 # KEY names the run (CTest passes the build folder), so that runs of different builds never meet.
 set -euo pipefail
 
@@ -52,9 +55,10 @@ own_dir() {
 # Nothing from the caller's environment leaks in: no display, no other prefix, no debug channels.
 # Mono and Gecko, which a new prefix offers to download, are switched off, and so are the menu
 # entries Wine would write into the user's desktop.
+wine_env_command=(env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin
+    LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
 wine_env() {
-    "${as_wine_user[@]}" env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin \
-        LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+    "${as_wine_user[@]}" "${wine_env_command[@]}" "$@"
 }
 
 # The processes of this prefix: the Wine user's, started with its WINEPREFIX.
@@ -108,6 +112,15 @@ run)
 teardown)
     stop_wineserver
     rm -rf "$run_dir"
+    ;;
+host)
+    # For a caller that must hold the Windows program's own pid and time its exec (the
+    # benchmarks), so this script's work stays before the exec. The caller's display is the
+    # only thing let in; PROGRAM and what it reads must be open to the Wine user.
+    [ $# -ge 1 ] || usage
+    [ -d "$prefix" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
+    cd "$run_dir"
+    exec "${as_wine_user[@]}" "${wine_env_command[@]}" ${DISPLAY:+"DISPLAY=$DISPLAY"} "$@"
     ;;
 *)
     usage
