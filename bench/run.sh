@@ -478,6 +478,7 @@ if [ $wine_part -eq 1 ]; then
                 value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
                 echo "$round $(value frame_ms)" >>"$results/$name.startup"
                 echo "$round $(value mapped_ms)" >>"$results/$name.mapped"
+                echo "$round $(value frame_area)" >>"$results/$name.frame_area"
                 [ -z "$cpu" ] || echo "$round $cpu" >>"$results/$name.startup_cpu"
             else
                 echo "round $round: $(cat "$work/xwait.err")" >>"$results/$name.startup.failed"
@@ -514,6 +515,7 @@ if [ $wine_part -eq 1 ]; then
         program_bytes=$(stat -c %s "$windows_program")
         floor_bytes=$(stat -c %s "$windows_floor")
         awk -v a="$program_bytes" -v b="$floor_bytes" 'BEGIN {printf "%-36s %10.1f %12.1f\n", "executable size (KiB)", a / 1024, b / 1024}'
+        printf '%-36s %10s %12s\n' "first frame covered (pixels)" "$(most_common win_program)" "$(most_common win_floor)"
         echo
         printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
         goal "start-up <= 1.10 x least Win32" win_program.startup win_floor.startup 1.10
