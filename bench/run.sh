@@ -3,10 +3,11 @@
 # thing: a least Qt Widgets program, a bare Xlib window and, for the save dialog, zenity. Each runs
 # on its own private Xvfb display under openbox, in interleaved rounds, so that a machine that
 # drifts during the run tilts every program alike. Then it times the Save command's file step and
-# counts its system calls.
+# counts its system calls, makes a thousand Saves in one process to see whether anything grows,
+# and starts the Windows build under Wine against the least Win32 program.
 #
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
-#                     [--settle SECONDS] [--no-file-step]
+#                     [--settle SECONDS] [--saves N] [--no-file-step] [--no-growth] [--no-wine]
 #   --rounds N        rounds of every program (default 30; 3 is enough to prove the harness)
 #   --program PATH    the program under test (default: the build's Quorvel_IDE_1_0, normally
 #                     build/PRESET/app/Quorvel_IDE_1_0; while there is none, the least Qt
@@ -15,6 +16,9 @@
 #   --settle S        how long a window stays idle before its memory is read (default 1)
 #   --keep DIR        copy the raw figures, one "ROUND VALUE" file per program and measure, to DIR
 #   --nice N          the scheduling priority of everything measured (default -10, where allowed)
+#   --saves N         Saves in the growth series (default 1000; 200 when there are fewer than 5 rounds)
+#   --no-file-step, --no-growth, --no-wine   leave that part out; the Windows part is also left
+#                     out, with a note, where Wine or mingw-w64 is missing
 #
 # A goal the program misses is shown as MISSED in the table; the exit status is non-zero only
 # when the harness itself fails (a floor that does not show up, a display that does not start).
@@ -29,6 +33,9 @@ settle=1
 priority=-10
 keep=
 file_step=1
+growth=1
+saves=
+wine_part=1
 while [ $# -gt 0 ]; do
     case $1 in
         --rounds) rounds=$2; shift 2 ;;
@@ -38,13 +45,21 @@ while [ $# -gt 0 ]; do
         --settle) settle=$2; shift 2 ;;
         --nice) priority=$2; shift 2 ;;
         --keep) keep=$2; shift 2 ;;
+        --saves) saves=$2; shift 2 ;;
         --no-file-step) file_step=0; shift ;;
+        --no-growth) growth=0; shift ;;
+        --no-wine) wine_part=0; shift ;;
         -h|--help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench: unknown option $1" >&2; exit 64 ;;
     esac
 done
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "bench: --rounds wants a positive whole number" >&2; exit 64; }
 [[ $timeout =~ ^[1-9][0-9]*$ ]] || { echo "bench: --timeout wants a positive whole number of seconds" >&2; exit 64; }
+if [ -z "$saves" ]; then
+    saves=1000
+    [ "$rounds" -ge 5 ] || saves=200
+fi
+[[ $saves =~ ^[1-9][0-9]+$ ]] || { echo "bench: --saves wants a whole number of at least 10" >&2; exit 64; }
 
 fail() {
     echo "bench: $*" >&2
@@ -104,9 +119,13 @@ stop() {
     started=("${kept[@]}")
 }
 
+# The Wine prefix of the Windows part, once made; removed with its processes at the end.
+wine_key=
+
 cleanup() {
     local status=$?
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+    [ -z "$wine_key" ] || tools/wine-test-env.sh teardown "$wine_key" >/dev/null 2>&1 || true
     if [ $status -eq 0 ]; then rm -rf "$work"; else echo "bench: logs kept in $work" >&2; fi
 }
 trap cleanup EXIT
@@ -357,6 +376,158 @@ if [ $file_step -eq 1 ]; then
     done
     echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
     echo "calls of CreateEmptyFile: $(awk '$1 == "quorvel" && $2 == "100MB_file" {print $4}' "$work/syscalls.txt")"
+fi
+
+if [ $growth -eq 1 ]; then
+    echo
+    if [ ! -x "$bin/save_growth" ]; then
+        echo "growth: skipped (the build has no program yet)"
+    else
+        echo "growth: $saves Saves in a row in one process, Qt's offscreen platform, new and existing files alternating"
+        # Qt's file dialog keeps its history in the settings of the home it finds: the private one.
+        for name in save_growth least_qt_saves; do
+            mkdir -p "$work/$name"
+            "${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 1800 "$bin/$name" --saves "$saves" --dir "$work/$name" \
+                >"$work/$name.out" 2>"$work/$name.err" || fail "$name failed: $(grep -v '^This plugin does not support' "$work/$name.err" | tail -n 5)"
+        done
+        # growth_value NAME KEY: one key=value line of a series' output.
+        growth_value() { sed -n "s/^$2=//p" "$work/$1.out"; }
+        tenth=$(growth_value save_growth span)
+        growth_row() {
+            local text=$1 key=$2 scale=${3:-1}
+            awk -v t="$text" -v a="$(growth_value save_growth "$key")" -v b="$(growth_value least_qt_saves "$key")" -v s="$scale" \
+                'BEGIN {printf "%-44s %10.1f %10.1f\n", t, a / s, b / s}'
+        }
+        printf '%-44s %10s %10s\n' "measure" "program" "least Qt"
+        growth_row "time of a Save, first $tenth (ms, median)" first_ms_median
+        growth_row "time of a Save, last $tenth (ms, median)" last_ms_median
+        growth_row "time of a Save, first $tenth (ms, mean)" first_ms_mean
+        growth_row "time of a Save, last $tenth (ms, mean)" last_ms_mean
+        growth_row "CPU time of a Save, first $tenth (ms, median)" first_cpu_ms_median
+        growth_row "CPU time of a Save, last $tenth (ms, median)" last_cpu_ms_median
+        for after in 0 "$tenth" $((saves / 2)) "$saves"; do
+            growth_row "RSS after $after Saves (MiB)" "rss_kib_after_$after" 1024
+        done
+        # What each Save adds once the first dialogs have loaded what every later one shares.
+        per_save() {
+            awk -v a="$(growth_value "$1" "rss_kib_after_$tenth")" -v b="$(growth_value "$1" "rss_kib_after_$saves")" \
+                -v n=$((saves - tenth)) 'BEGIN {printf "%.2f", (b - a) / n}'
+        }
+        ours=$(per_save save_growth)
+        theirs=$(per_save least_qt_saves)
+        awk -v t="RSS growth per Save, $tenth to $saves (KiB)" -v a="$ours" -v b="$theirs" 'BEGIN {printf "%-44s %10.2f %10.2f\n", t, a, b}'
+        echo
+        printf '%-46s %8s %8s  %s\n' "goal" "value" "limit" "result"
+        awk -v a="$(growth_value save_growth last_ms_median)" -v b="$(growth_value save_growth first_ms_median)" -v n="$tenth" \
+            'BEGIN {r = a / b; printf "%-46s %8.3f %8.2f  %s\n", "last " n " Saves <= 1.10 x first " n " (median)", r, 1.10, (r <= 1.10 ? "met" : "MISSED")}'
+        awk -v a="$ours" -v b="$theirs" \
+            'BEGIN {printf "%-46s %8.2f %8.2f  %s\n", "RSS growth per Save <= least Qt'"'"'s + 1 KiB", a, b + 1, (a <= b + 1 ? "met" : "MISSED")}'
+    fi
+fi
+
+if [ $wine_part -eq 1 ]; then
+    echo
+    windows_build=$PWD/build/windows
+    if ! command -v wine >/dev/null || ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
+        echo "Windows build under Wine: skipped (no wine or no mingw-w64 here; tools/setup-debian.sh installs both)"
+    else
+        # The floor is built only where the build says so; an older build folder may not yet.
+        if ! grep -qx 'QUORVEL_BUILD_BENCH:BOOL=ON' "$windows_build/CMakeCache.txt" 2>/dev/null; then
+            cmake --preset windows >/dev/null || fail "configuring the Windows build failed"
+        fi
+        cmake --build --preset windows --target Quorvel_IDE_1_0 least_win32 >/dev/null || fail "the Windows build failed"
+        windows_program=$windows_build/app/Quorvel_IDE_1_0.exe
+        windows_floor=$windows_build/bench/least_win32.exe
+
+        # Wine runs as an ordinary user with a prefix of its own, made for this run. That user
+        # must reach what it runs and write the stamp, so they are copied to a folder it may use.
+        wine_key=$work/wine
+        tools/wine-test-env.sh setup "$wine_key" >"$work/wine-setup.log" 2>&1 || fail "making the Wine prefix failed (see $work/wine-setup.log)"
+        chmod 711 "$work"
+        wine_dir=$work/wine
+        mkdir -p "$wine_dir"
+        chmod 1777 "$wine_dir"
+        install -m 0755 "$bin/stampexec" "$windows_program" "$windows_floor" "$wine_dir"/
+        # A wineserver that stays between the launches, as it does on a desktop that has run a
+        # Windows program before: its start is not the program's.
+        tools/wine-test-env.sh host "$wine_key" wineserver -p >>"$work/wine.log" 2>&1 || fail "the wineserver did not start (see $work/wine.log)"
+
+        # wine_trial NAME EXE: one launch under Wine, from the exec of wine to the main window's
+        # first frame; the CPU time is the Windows process's own.
+        wine_trial() {
+            local name=$1 exe=$2
+            rm -f "$work/ready" "$wine_dir/stamp"
+            timeout -k 2 $((timeout + 5)) "$bin/xwait" --title "Quorvel IDE v1.0" --timeout "$timeout" \
+                --since-file "$wine_dir/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
+            local watcher=$!
+            started+=("$watcher")
+            if ! await 10 test -e "$work/ready"; then
+                stop "$watcher"
+                fail "xwait did not start: $(cat "$work/xwait.err")"
+            fi
+            tools/wine-test-env.sh host "$wine_key" "$wine_dir/stampexec" "$wine_dir/stamp" wine "$wine_dir/$exe" \
+                >>"$work/$name.log" 2>&1 &
+            local pid=$!
+            started+=("$pid")
+            local status=0
+            wait "$watcher" || status=$?
+            stop "$watcher"
+            if [ $status -eq 0 ]; then
+                local cpu
+                cpu=$(cpu_ms "$pid")
+                value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
+                echo "$round $(value frame_ms)" >>"$results/$name.startup"
+                echo "$round $(value mapped_ms)" >>"$results/$name.mapped"
+                echo "$round $(value frame_area)" >>"$results/$name.frame_area"
+                [ -z "$cpu" ] || echo "$round $cpu" >>"$results/$name.startup_cpu"
+            else
+                echo "round $round: $(cat "$work/xwait.err")" >>"$results/$name.startup.failed"
+            fi
+            stop "$pid"
+        }
+        wine_measure() {
+            case $1 in
+                win_program) wine_trial win_program "$(basename "$windows_program")" ;;
+                win_floor) wine_trial win_floor "$(basename "$windows_floor")" ;;
+            esac
+        }
+        # The first launch in a new prefix also starts Wine's desktop and services.
+        round=warm-up
+        wine_measure win_program
+        wine_measure win_floor
+        rm -f "$results"/win_*
+        for ((round = 1; round <= rounds; round++)); do
+            if ((round % 2)); then order=(win_program win_floor); else order=(win_floor win_program); fi
+            for name in "${order[@]}"; do wine_measure "$name"; done
+            printf '\rWindows round %d of %d' "$round" "$rounds" >&2
+        done
+        echo >&2
+
+        echo "Windows build under $(wine --version 2>/dev/null || echo Wine), as an ordinary user in a prefix of its own, one unmeasured launch each first"
+        echo "program: $windows_program"
+        printf '%-36s %10s %12s\n' "measure" "program" "least Win32"
+        wine_row() {
+            printf '%-36s %10s %12s\n' "$1" "$(cell win_program "$2")" "$(cell win_floor "$2")"
+        }
+        wine_row "start-up to first frame (ms)" startup
+        wine_row "start-up to window mapped (ms)" mapped
+        wine_row "CPU time to first frame (ms)" startup_cpu
+        program_bytes=$(stat -c %s "$windows_program")
+        floor_bytes=$(stat -c %s "$windows_floor")
+        awk -v a="$program_bytes" -v b="$floor_bytes" 'BEGIN {printf "%-36s %10.1f %12.1f\n", "executable size (KiB)", a / 1024, b / 1024}'
+        printf '%-36s %10s %12s\n' "first frame covered (pixels)" "$(most_common win_program)" "$(most_common win_floor)"
+        echo
+        printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
+        goal "start-up <= 1.10 x least Win32" win_program.startup win_floor.startup 1.10
+        awk -v a="$program_bytes" 'BEGIN {r = a / 1e6; printf "%-46s %8.3f %8.2f  %s\n", "executable < 1 MB (size / 1,000,000 bytes)", r, 1, (r < 1 ? "met" : "MISSED")}'
+        for failures in "$results"/win_*.failed; do
+            [ -e "$failures" ] || continue
+            what=$(basename "$failures" .failed)
+            echo "failed trials of ${what/./ }: $(wc -l <"$failures") of $rounds"
+            sed 's/^/    /' "$failures"
+            [ "${what%%.*}" = win_program ] || harness_failed=1
+        done
+    fi
 fi
 
 if [ -n "$keep" ]; then

@@ -9,6 +9,9 @@
 #                                                     runs EXE in it, with its exit status
 #        wine-test-env.sh files    KEY                prints a folder of the Wine user's own, for
 #                                                     the files a test lets a program make
+#        wine-test-env.sh host     KEY PROGRAM [ARG...]  execs a host PROGRAM (wine, wineserver, or
+#                                                     one that execs them) in it, on the caller's
+#                                                     DISPLAY; PROGRAM keeps this script's pid
 #        wine-test-env.sh teardown KEY                stops that prefix's wineserver, removes it
 # --no-display: the prefix's programs make their windows with Wine's null driver, which needs
 # no X server; without it, a window needs a display (see --display) or cannot be made.
@@ -62,9 +65,10 @@ own_dir() {
 # no debug channels. Mono and Gecko, which a new prefix offers to download, are switched off, and
 # so are the menu entries Wine would write into the user's desktop.
 display=()
+wine_env_vars=(HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin LANG=C.UTF-8
+    WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
 wine_env() {
-    "${as_wine_user[@]}" env -i HOME="$home" USER="$wine_user" LOGNAME="$wine_user" PATH=/usr/bin:/bin \
-        "${display[@]}" LANG=C.UTF-8 WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+    "${as_wine_user[@]}" env -i "${wine_env_vars[@]}" "${display[@]}" "$@"
 }
 
 # The processes of this prefix: the Wine user's, started with its WINEPREFIX.
@@ -141,6 +145,15 @@ files)
     [ -d "$run_dir" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
     own_dir "$run_dir/files"
     echo "$run_dir/files"
+    ;;
+host)
+    # For a caller that must hold the Windows program's own pid and time its exec (the
+    # benchmarks), so this script's work stays before the exec. The caller's display is the
+    # only thing let in; PROGRAM and what it reads must be open to the Wine user.
+    [ $# -ge 1 ] || usage
+    [ -d "$prefix" ] || { echo "no Wine prefix for $key: run '$0 setup $key' first" >&2; exit 1; }
+    cd "$run_dir"
+    exec "${as_wine_user[@]}" env -i "${wine_env_vars[@]}" ${DISPLAY:+"DISPLAY=$DISPLAY"} "$@"
     ;;
 teardown)
     stop_wineserver

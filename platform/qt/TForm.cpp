@@ -46,6 +46,10 @@ void TForm::CreateHandle()
 {
     window_ = std::make_unique<TWindow>(*this);
     TFormWindow& window = window_->widget;
+    // Left, Top, Width and Height are the outer frame, while Qt places and sizes what lies inside
+    // it until the window manager has framed the window; so the frame is taken off. The manager
+    // works out the frame while the window takes on its caption, font and colour.
+    FrameExtents frameExtents(window);
     window.setWindowTitle(ToQtText(Caption));
     window.setFont(ToQtFont(Font));
     QPalette palette = window.palette();
@@ -53,9 +57,7 @@ void TForm::CreateHandle()
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    // Left, Top, Width and Height are the outer frame, while Qt places and sizes what lies inside
-    // it until the window manager has framed the window; so the frame is taken off first.
-    const QMargins frame = RequestFrameExtents(window);
+    const QMargins frame = frameExtents.Margins();
     window.setGeometry(Left + frame.left(), Top + frame.top(), std::max(1, Width - frame.left() - frame.right()),
                        std::max(1, Height - frame.top() - frame.bottom()));
 }
