@@ -121,9 +121,7 @@ bool SaveSeries::SaveAs(const fs::path& path)
                         [&](QWidget& modal) {
                             otherWindow = true;
                             Press(modal, Qt::Key_Return);
-                        }},
-                       // Answered at the modal loop's first look, so no poll's wait is in the time.
-                       std::chrono::milliseconds(0));
+                        }});
 
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessCpuMs();

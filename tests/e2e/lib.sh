@@ -53,14 +53,15 @@ wait_until() {
     done
 }
 
-# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked.
+# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked. Xvfb picks
+# the display number itself and says which once it is ready, so tests started together never
+# pick the same one.
 start_display() {
-    local n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$e2e_work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
     started_pids+=($!)
-    export DISPLAY=":$n"
-    wait_until 10 xdpyinfo || { echo "Xvfb did not start" >&2; exit 1; }
+    wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$e2e_work/display")"
+    wait_until 10 xdpyinfo || { echo "Xvfb did not answer" >&2; exit 1; }
     if [ "${1:-}" = with-wm ]; then
         openbox >"$e2e_work/openbox.log" 2>&1 &
         started_pids+=($!)
