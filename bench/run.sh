@@ -384,12 +384,42 @@ if [ $growth -eq 1 ]; then
         echo "growth: skipped (the build has no program yet)"
     else
         echo "growth: $saves Saves in a row in one process, Qt's offscreen platform, new and existing files alternating"
-        # Qt's file dialog keeps its history in the settings of the home it finds: the private one.
+        # The two series take turns, one Save each, through two pipes: a machine that gets busier
+        # during the series slows both alike. Each pipe is held open here for reading and writing,
+        # so that neither program waits for the other to open it.
+        mkfifo "$work/turn.program" "$work/turn.floor"
+        exec 7<>"$work/turn.program" 8<>"$work/turn.floor"
+        series=()
         for name in save_growth least_qt_saves; do
+            turns=7,8
+            [ $name = save_growth ] || turns=8,7
             mkdir -p "$work/$name"
+            # Qt's file dialog keeps its history in the settings of the home it finds: the private one.
             "${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 1800 "$bin/$name" --saves "$saves" --dir "$work/$name" \
-                >"$work/$name.out" 2>"$work/$name.err" || fail "$name failed: $(grep -v '^This plugin does not support' "$work/$name.err" | tail -n 5)"
+                --take-turns "$turns" >"$work/$name.out" 2>"$work/$name.err" &
+            series+=("$!")
+            started+=("$!")
         done
+        printf x >&7
+        # When one series fails the other would wait for its turn for ever.
+        remaining=("${series[@]}")
+        while [ ${#remaining[@]} -gt 0 ]; do
+            status=0
+            finished=
+            wait -n -p finished "${remaining[@]}" || status=$?
+            if [ $status -ne 0 ]; then
+                for pid in "${series[@]}"; do stop "$pid"; done
+                for name in save_growth least_qt_saves; do
+                    echo "$name: $(grep -v '^This plugin does not support' "$work/$name.err" | tail -n 5)" >&2
+                done
+                fail "a growth series failed"
+            fi
+            kept=()
+            for pid in "${remaining[@]}"; do [ "$pid" = "$finished" ] || kept+=("$pid"); done
+            remaining=("${kept[@]}")
+        done
+        for pid in "${series[@]}"; do stop "$pid"; done
+        exec 7>&- 8>&-
         # growth_value NAME KEY: one key=value line of a series' output.
         growth_value() { sed -n "s/^$2=//p" "$work/$1.out"; }
         tenth=$(growth_value save_growth span)
@@ -413,14 +443,21 @@ if [ $growth -eq 1 ]; then
             awk -v a="$(growth_value "$1" "rss_kib_after_$tenth")" -v b="$(growth_value "$1" "rss_kib_after_$saves")" \
                 -v n=$((saves - tenth)) 'BEGIN {printf "%.2f", (b - a) / n}'
         }
-        ours=$(per_save save_growth)
-        theirs=$(per_save least_qt_saves)
-        awk -v t="RSS growth per Save, $tenth to $saves (KiB)" -v a="$ours" -v b="$theirs" 'BEGIN {printf "%-44s %10.2f %10.2f\n", t, a, b}'
+        rss_ours=$(per_save save_growth)
+        rss_theirs=$(per_save least_qt_saves)
+        awk -v t="RSS growth per Save, $tenth to $saves (KiB)" -v a="$rss_ours" -v b="$rss_theirs" 'BEGIN {printf "%-44s %10.2f %10.2f\n", t, a, b}'
+        growth_of() {
+            awk -v a="$(growth_value "$1" last_ms_median)" -v b="$(growth_value "$1" first_ms_median)" 'BEGIN {printf "%.3f", a / b}'
+        }
+        ours=$(growth_of save_growth)
+        theirs=$(growth_of least_qt_saves)
+        awk -v t="last $tenth / first $tenth (median time)" -v a="$ours" -v b="$theirs" 'BEGIN {printf "%-44s %10.3f %10.3f\n", t, a, b}'
         echo
+        # Qt's own share of any slowing is taken off: what is left is the program's.
         printf '%-46s %8s %8s  %s\n' "goal" "value" "limit" "result"
-        awk -v a="$(growth_value save_growth last_ms_median)" -v b="$(growth_value save_growth first_ms_median)" -v n="$tenth" \
-            'BEGIN {r = a / b; printf "%-46s %8.3f %8.2f  %s\n", "last " n " Saves <= 1.10 x first " n " (median)", r, 1.10, (r <= 1.10 ? "met" : "MISSED")}'
-        awk -v a="$ours" -v b="$theirs" \
+        awk -v a="$ours" -v b="$theirs" -v n="$tenth" \
+            'BEGIN {r = a / b; printf "%-46s %8.3f %8.2f  %s\n", "slowing <= 1.10 x least Qt'"'"'s (last / first " n ")", r, 1.10, (r <= 1.10 ? "met" : "MISSED")}'
+        awk -v a="$rss_ours" -v b="$rss_theirs" \
             'BEGIN {printf "%-46s %8.2f %8.2f  %s\n", "RSS growth per Save <= least Qt'"'"'s + 1 KiB", a, b + 1, (a <= b + 1 ? "met" : "MISSED")}'
     fi
 fi

@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,7 @@ namespace {
 
 [[noreturn]] void Usage(const char* problem)
 {
-    std::fprintf(stderr, "%s\nusage: PROGRAM [--saves N] [--dir DIR]\n", problem);
+    std::fprintf(stderr, "%s\nusage: PROGRAM [--saves N] [--dir DIR] [--take-turns WAIT,PASS]\n", problem);
     std::exit(64);
 }
 
@@ -51,6 +54,11 @@ SaveSeries::SaveSeries(int argc, char** argv)
         const std::string value = argv[++i];
         if (flag == "--saves") saves_ = std::atoi(value.c_str());
         else if (flag == "--dir") dir_ = value;
+        else if (flag == "--take-turns") {
+            if (std::sscanf(value.c_str(), "%d,%d", &waitTurn_, &passTurn_) != 2 || waitTurn_ < 0 || passTurn_ < 0) {
+                Usage("--take-turns wants two descriptors, WAIT,PASS");
+            }
+        }
         else Usage(("unknown option " + flag).c_str());
     }
     // The first and the last tenth are compared, so a tenth must hold at least one Save.
@@ -86,6 +94,12 @@ void SaveSeries::Next()
         finished_();
         return;
     }
+    if (!AwaitTurn()) {
+        std::fprintf(stderr, "the other series stopped taking turns\n");
+        failed_ = true;
+        Next();
+        return;
+    }
     const bool fresh = made_.size() % 2 == 0;
     const fs::path path = dir_ / (fresh ? "new.txt" : "existing.txt");
     if (!fresh) std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
@@ -97,7 +111,28 @@ void SaveSeries::Next()
     } else {
         failed_ = true;
     }
+    PassTurn();
     QTimer::singleShot(0, [this] { Next(); });
+}
+
+bool SaveSeries::AwaitTurn() const
+{
+    if (waitTurn_ < 0) return true;
+    char token;
+    for (;;) {
+        const ssize_t got = ::read(waitTurn_, &token, 1);
+        if (got == 1) return true;
+        if (got < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+void SaveSeries::PassTurn() const
+{
+    if (passTurn_ < 0) return;
+    const char token = 0;
+    while (::write(passTurn_, &token, 1) < 0 && errno == EINTR) {
+    }
 }
 
 bool SaveSeries::SaveAs(const fs::path& path)

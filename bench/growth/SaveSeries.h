@@ -11,9 +11,14 @@
 // would answer it. The Saves alternate between a name that does not exist yet and a file that
 // exists with content. Records each Save's wall and CPU time and the resident memory, and prints
 // them as key=value lines.
+//
+// Two series may take turns, one Save each, passing a byte through two pipes (--take-turns
+// WAIT,PASS: the descriptors it waits on and passes the turn to), so that a machine that gets
+// busier during the series slows both alike.
 class SaveSeries {
 public:
-    // Takes the command line: [--saves N] [--dir DIR]. Exits with 64 on a usage error.
+    // Takes the command line: [--saves N] [--dir DIR] [--take-turns WAIT,PASS]. Exits with 64 on
+    // a usage error.
     SaveSeries(int argc, char** argv);
     ~SaveSeries();
     SaveSeries(const SaveSeries&) = delete;
@@ -33,6 +38,8 @@ private:
     };
 
     void Next();
+    bool AwaitTurn() const;
+    void PassTurn() const;
     bool SaveAs(const std::filesystem::path& path);
     void Checkpoint();
     void Report() const;
@@ -40,6 +47,8 @@ private:
     int saves_ = 1000;
     std::filesystem::path dir_;
     bool ownDir_ = false;  // made here, so removed here
+    int waitTurn_ = -1;    // no turns taken when negative
+    int passTurn_ = -1;
     std::function<void()> chooseSave_;
     std::function<void()> finished_;
     std::vector<int> checkpoints_;
