@@ -393,9 +393,10 @@ if [ $growth -eq 1 ]; then
         for name in save_growth least_qt_saves; do
             turns=7,8
             [ $name = save_growth ] || turns=8,7
-            mkdir -p "$work/$name"
-            # Qt's file dialog keeps its history in the settings of the home it finds: the private one.
-            "${clean_env[@]}" QT_QPA_PLATFORM=offscreen timeout 1800 "$bin/$name" --saves "$saves" --dir "$work/$name" \
+            mkdir -p "$work/$name" "$work/$name-home"
+            # Qt's file dialog writes its history to the settings of the home it finds, under a
+            # lock: each series has a home of its own, so that neither waits for the other's.
+            "${clean_env[@]}" HOME="$work/$name-home" QT_QPA_PLATFORM=offscreen timeout 1800 "$bin/$name" --saves "$saves" --dir "$work/$name" \
                 --take-turns "$turns" >"$work/$name.out" 2>"$work/$name.err" &
             series+=("$!")
             started+=("$!")

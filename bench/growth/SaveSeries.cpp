@@ -2,6 +2,7 @@
 
 #include "ModalDriver.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QTimer>
 
@@ -89,6 +90,13 @@ void SaveSeries::Start(std::function<void()> chooseSave, std::function<void()> f
 void SaveSeries::Next()
 {
     if (made_.empty()) Checkpoint();
+    // The turn passes once what the last Save left to the main loop has run too, so that none of
+    // it overlaps the other series' Save.
+    if (holdingTurn_) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PassTurn();
+        holdingTurn_ = false;
+    }
     if (made_.size() == static_cast<std::size_t>(saves_) || failed_) {
         Report();
         finished_();
@@ -100,6 +108,7 @@ void SaveSeries::Next()
         Next();
         return;
     }
+    holdingTurn_ = true;
     const bool fresh = made_.size() % 2 == 0;
     const fs::path path = dir_ / (fresh ? "new.txt" : "existing.txt");
     if (!fresh) std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
@@ -111,7 +120,6 @@ void SaveSeries::Next()
     } else {
         failed_ = true;
     }
-    PassTurn();
     QTimer::singleShot(0, [this] { Next(); });
 }
 

@@ -49,6 +49,7 @@ private:
     bool ownDir_ = false;  // made here, so removed here
     int waitTurn_ = -1;    // no turns taken when negative
     int passTurn_ = -1;
+    bool holdingTurn_ = false;
     std::function<void()> chooseSave_;
     std::function<void()> finished_;
     std::vector<int> checkpoints_;
