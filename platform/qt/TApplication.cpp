@@ -5,6 +5,7 @@
 #include "FullStop.h"
 #include "IconImage.h"
 #include "Resources.h"
+#include "StartupFailure.h"
 #include "TApplicationBackend.h"
 #include "QtText.h"
 #include "TFormWindow.h"
@@ -67,20 +68,7 @@ QIcon ApplicationIcon()
 // in a box of its own, and the program ends with a failure.
 void ReportStartupFailure()
 {
-    std::string className = "Exception";
-    std::string message = "Unknown exception";
-    try {
-        if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
-    } catch (const Exception& error) {
-        className = error.ClassName();
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-    }
-    const std::string path = ExecutablePath();
-    const std::string executable = path.substr(path.find_last_of(kPathDelimiters) + 1);
-    const std::string text = "Exception " + className + " in module " + executable + ".\n" + WithFullStop(message);
+    const std::string text = UncaughtErrorText();
     if (qApp) {
         QMessageBox box(QMessageBox::Critical, "Application Error", ToQtText(text), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);

@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
+#include "StartupFailure.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
 #include "TaskModal.h"
@@ -65,20 +66,7 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 // a box of its own, and the program ends with a failure.
 void ReportStartupFailure()
 {
-    std::string className = "Exception";
-    std::string message = "Unknown exception";
-    try {
-        if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
-    } catch (const Exception& error) {
-        className = error.ClassName();
-        message = error.Message();
-    } catch (const std::exception& error) {
-        message = error.what();
-    } catch (...) {
-    }
-    const std::string path = ExecutablePath();
-    const std::string text = "Exception " + className + " in module " + path.substr(path.find_last_of(kPathDelimiters) + 1) +
-                             ".\n" + WithFullStop(message);
+    const std::string text = UncaughtErrorText();
     MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     ExitProcess(1);
 }
