@@ -40,6 +40,11 @@ key "$dialog" Escape
 check "Escape cancels the dialog" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Save As\$'"
 
 target="$e2e_work/typed name"
+# F10 selects the menu bar only in the active window: the window manager gives the focus back
+# to the main window after the dialog, and a late hand-over would take the selection away again.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+wait_until 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || true
+sleep 0.3
 key "$main" F10 Return
 check "F10 then Enter opens the save dialog" wait_until 10 window_named "Save As"
 type_into_dialog "$target"
