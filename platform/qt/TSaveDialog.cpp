@@ -3,10 +3,11 @@
 #include "QtText.h"
 #include "TApplicationBackend.h"
 
-#include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +40,7 @@ protected:
                 if (!text.isEmpty() && !text.endsWith('/')) save->setEnabled(true);
             });
         }
+        if (name && parkedCompleter_) name->setCompleter(parkedCompleter_);
         // Kept between Saves, it opens each time at the size a new one has.
         if (!openingSize_.isValid()) {
             openingSize_ = size();
@@ -53,6 +55,18 @@ protected:
         const QSize size = frameGeometry().size();
         move(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 3);
         QFileDialog::showEvent(event);
+    }
+
+    // Hidden between Saves, the name's completion would still wake up when a folder it was
+    // asked about has been read, and open its list over the main window, where the list takes
+    // the next key pressed (the Alt+S of the next Save too). It is parked until the next show.
+    void hideEvent(QHideEvent* event) override
+    {
+        if (auto* name = findChild<QLineEdit*>("fileNameEdit"); name && name->completer()) {
+            parkedCompleter_ = name->completer();
+            name->setCompleter(nullptr);
+        }
+        QFileDialog::hideEvent(event);
     }
 
     // Qt's own checks on a name it has let through would again drop a name longer than the
@@ -70,6 +84,7 @@ protected:
 private:
     QMetaObject::Connection letThrough_;
     QSize openingSize_;
+    QPointer<QCompleter> parkedCompleter_;
 };
 
 }  // namespace
@@ -112,11 +127,7 @@ bool TSaveDialog::Execute()
         dialog.selectFile(FileNameToQt(FileName));
     }
 
-    const int result = dialog.exec();
-    // The kept dialog's list of completions for a typed name can stay open after the dialog has
-    // closed; it would take the next key pressed in the form, the Alt+S of the next Save too.
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    if (result != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     FileName = FileNameFromQt(chosen.front());
