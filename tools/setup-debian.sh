@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever of the project's Debian packages (tools/deps/*.txt) is missing.
+# Several builds may set up at once on one machine, so apt waits for the package lock rather than
+# failing on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,5 +19,5 @@ if printf '%s\n' "${missing[@]}" | grep -q ':i386$\|^wine32'; then
     "${sudo[@]}" dpkg --add-architecture i386
 fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
