@@ -3,6 +3,7 @@
 #   check-install.sh install-tree BUILD_DIR FILE_LIST
 #   check-install.sh deb-contents BUILD_DIR FILE_LIST
 #   check-install.sh deb-control BUILD_DIR
+#   check-install.sh deb-lintian BUILD_DIR
 #   check-install.sh deb-install BUILD_DIR FILE_LIST
 #   check-install.sh screenshot PROGRAM OUTPUT_PNG LAYOUT
 # FILE_LIST holds the installed files, one a line, relative to the installation prefix; the
@@ -128,6 +129,22 @@ check_deb_control() {
     if grep -q -- '-dev\b' <<<"$depends"; then fail "Depends names a development package: $depends"; fi
 }
 
+# Debian's own checks of the package: no error and no warning. Its remarks of lower levels are
+# shown, not judged: new versions of lintian add such tags for matters of taste.
+check_deb_lintian() {
+    local deb
+    deb=$(deb_in "$1")
+    need lintian
+    local report status=0
+    # As root lintian warns that it would rather not run so, on its error output.
+    report=$(timeout 240 lintian --pedantic --info --display-experimental --no-tag-display-limit "$deb" 2>/dev/null) || status=$?
+    echo "lintian $(lintian --print-version) on $(basename "$deb"):"
+    echo "${report:-(nothing to say)}"
+    if grep -q '^[EW]: ' <<<"$report"; then fail "lintian has errors or warnings on the package"; fi
+    # lintian ends with status 2 on a failure of its own, and 1 when it found an error.
+    [ "$status" -eq 0 ] || fail "lintian failed (exit status $status)"
+}
+
 installed() {
     dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^.i'
 }
@@ -227,6 +244,7 @@ case $check in
 install-tree) check_install_tree "$@" ;;
 deb-contents) check_deb_contents "$@" ;;
 deb-control) check_deb_control "$@" ;;
+deb-lintian) check_deb_lintian "$@" ;;
 deb-install) check_deb_install "$@" ;;
 screenshot) check_screenshot "$@" ;;
 *) fail "unknown check $check" ;;
