@@ -128,8 +128,9 @@ link_is_to() {
     strings -a -el "$link" | grep -qF "$target" || { echo "the link's icon is not $target's" >&2; return 1; }
 }
 
-# run_program_window WHAT: the program's windows come up with their names, the running program
-# is the one at WINDOWS_PATH, and closing the window ends it with status 0.
+# check_program_runs WHAT WINDOWS_PATH: the program just started (program_pid) shows its windows
+# with their names, the one running is the one at WINDOWS_PATH, and closing its window ends it
+# with exit status 0. The screenshot of the window is SHOTS/WHAT.png.
 check_program_runs() {
     local what=$1 windows_path=$2
     check "$what: the main window \"$caption\" comes up" wait_until 60 window_named "$caption"
