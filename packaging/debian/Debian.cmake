@@ -2,14 +2,8 @@
 # machine-readable copyright file, and the changelog. The package is native (its version has no
 # Debian revision), so the changelog goes by the name changelog.gz.
 
-# Copyright and licence come from LICENSE: its copyright line, and its text after that line.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n+(.*[^\n])\n*$")
-    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\" before its text")
-endif()
-set(QUORVEL_COPYRIGHT ${CMAKE_MATCH_1})
 # A licence text in the copyright file is indented by one space, and a blank line is a lone ".".
-string(REGEX REPLACE "\n\n" "\n.\n" text "${CMAKE_MATCH_2}")
+string(REGEX REPLACE "\n\n" "\n.\n" text "${QUORVEL_LICENSE_TERMS}")
 string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
 string(REPLACE "\n" "\n " text "${text}")
 set(QUORVEL_LICENSE_TEXT " ${text}")

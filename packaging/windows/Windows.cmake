@@ -1,13 +1,10 @@
 # The program's folder on Windows, as the install rules lay it out: the program, whatever is
 # installed beside it, and the licence. cpack makes an installer of it (NSIS, with the script
 # beside this file) and a portable zip of the same files.
+# The target's file name, which the installer's script needs before any target is built.
 set(program Quorvel_IDE_1_0${CMAKE_EXECUTABLE_SUFFIX})
 install(TARGETS Quorvel_IDE_1_0 RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-
-# The copyright line of the licence, for the installer's version information.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-string(REGEX REPLACE "^Copyright \\(c\\) " "" CPACK_QUORVEL_COPYRIGHT "${copyright}")
 
 set(CPACK_GENERATOR NSIS ZIP)
 # The program is linked without its symbols already; strip would only stamp a new time into its
@@ -21,6 +18,7 @@ set(CPACK_NSIS_PACKAGE_NAME ${QUORVEL_PRODUCT_NAME})
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_QUORVEL_PROGRAM ${program})
 set(CPACK_QUORVEL_ICON ${PROJECT_SOURCE_DIR}/resources/MAINICON.ico)
+set(CPACK_QUORVEL_COPYRIGHT ${QUORVEL_COPYRIGHT})
 set(CPACK_QUORVEL_VERSION_4 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
 # cpack takes NSIS.template.in from here in place of its own.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/windows)
