@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Where a translated resource module may be, and the language it would be for.
+struct ModuleCandidate {
+    std::string path;
+    std::string language;
+
+    bool operator==(const ModuleCandidate&) const = default;
+};
+
+// Looks for the translated resource module of the user's language, in the backend's order of
+// candidates, and makes the first that loads the one the program's strings and layouts come
+// from. Runs once, when the application object is made: before the program's own code runs.
+void LoadTranslatedResources();
