@@ -98,12 +98,17 @@ std::vector<ModuleCandidate> ModuleCandidates(const std::string& executable, con
     return candidates;
 }
 
+std::unique_ptr<ResourceModule> OpenResourceModule(const std::string& path, std::string language)
+{
+    return ContainerModule::Open(path, std::move(language));
+}
+
 void LoadTranslatedResources()
 {
     static const bool loaded = [] {
         for (const ModuleCandidate& candidate :
              ModuleCandidates(ExecutablePath(), LanguageCodes(LocaleSettings::FromEnvironment()), QUORVEL_PACKAGE)) {
-            if (std::unique_ptr<ContainerModule> module = ContainerModule::Open(candidate.path, candidate.language)) {
+            if (std::unique_ptr<ResourceModule> module = OpenResourceModule(candidate.path, candidate.language)) {
                 ResourceModule::Use(std::move(module));
                 break;
             }
