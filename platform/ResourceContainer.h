@@ -21,8 +21,12 @@ public:
 
     std::optional<std::string_view> Find(std::string_view name) const;
 
+    // Each resource's name and bytes, in the order of the file.
+    using Resource = std::pair<std::string_view, std::string_view>;
+    const std::vector<Resource>& Resources() const { return resources_; }
+
 private:
-    std::vector<std::pair<std::string_view, std::string_view>> resources_;
+    std::vector<Resource> resources_;
 };
 
 // Limits that keep a damaged or foreign file from costing more than a glance.
