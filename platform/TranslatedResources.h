@@ -19,5 +19,8 @@ std::unique_ptr<ResourceModule> OpenResourceModule(const std::string& path, std:
 
 // Looks for the translated resource module of the user's language, in the backend's order of
 // candidates, and makes the first that loads the one the program's strings and layouts come
-// from. Runs once, when the application object is made: before the program's own code runs.
+// from. The application object's constructor calls it, while static objects are made: before
+// main(), the program's entry code, runs, so that the first form and the first message already
+// come from the module. (Qt's own translations need the QApplication, which Initialize, the
+// entry code's first call, makes; they are installed there.)
 void LoadTranslatedResources();

@@ -29,6 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ModuleLookup, LanguageCodesOf,
     testing::Values(
         CodesCase{"nothing_set", {}, {}},
+        CodesCase{"language_list_without_a_locale", {"", "", "", "de"}, {}},
         CodesCase{"lang", {"", "", "de_AT.UTF-8", ""}, Codes{"de_AT", "de"}},
         CodesCase{"lang_language_only", {"", "", "fr", ""}, Codes{"fr"}},
         CodesCase{"lc_messages_over_lang", {"", "fr_FR.UTF-8", "de_DE.UTF-8", ""}, Codes{"fr_FR", "fr"}},
