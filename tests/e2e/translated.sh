@@ -106,6 +106,16 @@ check "installed tree: the French module is found in share/" wait_until 20 has_t
 kill "$program_pid"
 wait_exit "$program_pid" 20
 
+# Files that are not modules in the modules' places: ignored, and the built-in texts serve.
+mkdir -p "$e2e_work/not-modules/$name.de"
+cp "$program" "$e2e_work/not-modules/"
+: >"$e2e_work/not-modules/$name.de_DE"
+start_in de_DE.UTF-8 "$e2e_work/not-modules/$name"
+check "an empty file and a folder in the modules' places: the built-in texts serve" \
+    wait_until 20 has_text "menu item" "Save"
+kill "$program_pid"
+wait_exit "$program_pid" 20
+
 # A module whose layout cannot be read: the start fails, naming the module's file.
 mkdir -p "$e2e_work/damaged"
 cp "$program" "$e2e_work/damaged/"
