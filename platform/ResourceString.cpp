@@ -5,7 +5,9 @@
 std::string LoadResString(const ResourceString& string)
 {
     if (const ResourceModule* module = ResourceModule::Current()) {
-        if (std::optional<std::string> text = module->Text(string.name)) return *std::move(text);
+        // An empty text would tell the user nothing at all.
+        std::optional<std::string> text = module->Text(string.name);
+        if (text && !text->empty()) return *std::move(text);
     }
     return string.text;
 }

@@ -12,7 +12,7 @@ struct ResourceString {
     const char* text;
 };
 
-// The loaded module's text of the string, else the built-in one.
+// The loaded module's text of the string, else (where it has none, or an empty one) the built-in one.
 std::string LoadResString(const ResourceString& string);
 
 // The string with its one "%d" replaced by `number` in decimal ("%%" is a "%"). A module's text

@@ -42,10 +42,11 @@ protected:
 
 TEST_F(TranslatedMessages, ComeFromTheModuleWhereItHasThemAndAreEnglishElsewhere)
 {
-    UseModule({{"SInvalidFilename", "Ungültiger Dateiname"}, {"SInOutError", "E/A-Fehler %d"}});
+    UseModule({{"SInvalidFilename", "Ungültiger Dateiname"}, {"SInOutError", "E/A-Fehler %d"}, {"SDiskFull", ""}});
     EXPECT_EQ(IoErrorMessage({3, 3}), "Ungültiger Dateiname");
     EXPECT_EQ(IoErrorMessage({32, 0}), "E/A-Fehler 32");
     EXPECT_EQ(IoErrorMessage({5, 5}), "File access denied") << "a message the module lacks";
+    EXPECT_EQ(IoErrorMessage({101, 101}), "Disk full") << "an empty message says nothing";
     ResourceModule::Use(nullptr);
     EXPECT_EQ(IoErrorMessage({3, 3}), "Invalid filename");
     EXPECT_EQ(IoErrorMessage({32, 0}), "I/O error 32");
