@@ -18,7 +18,8 @@
 # Options of run: --display=DISPLAY lets EXE use that X display (by default it has none);
 # --also=FILE puts FILE beside EXE, where EXE finds it by its bare name; --show=max or --show=min
 # starts EXE through Wine's start.exe with /max or /min (which Wine's start.exe turns into
-# SW_SHOWMAXIMIZED and SW_SHOWMINIMIZED).
+# SW_SHOWMAXIMIZED and SW_SHOWMINIMIZED); --env=NAME=VALUE sets a variable of EXE's environment
+# (LANG, say, for a user of another language).
 # KEY names the run (CTest passes the build folder), so that runs of different builds never meet.
 set -euo pipefail
 
@@ -120,6 +121,7 @@ run)
         case $1 in
         --display=*) display=("DISPLAY=${1#--display=}") ;;
         --also=*) also+=("${1#--also=}") ;;
+        --env=*=*) wine_env_vars+=("${1#--env=}") ;;
         # start.exe waits for the program with /wait and then exits with its exit code.
         --show=max) launch=(wine start /wait /max /unix) ;;
         --show=min) launch=(wine start /wait /min /unix) ;;

@@ -9,6 +9,8 @@
 #include "TApplicationBackend.h"
 #include "QtText.h"
 #include "TFormWindow.h"
+#include "QtTranslations.h"
+#include "TranslatedResources.h"
 
 #include <QIcon>
 #include <QImage>
@@ -93,6 +95,7 @@ TApplication::TApplication()
       title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
       backend_(std::make_unique<TBackend>())
 {
+    LoadTranslatedResources();
 }
 
 TApplication::~TApplication() = default;
@@ -107,6 +110,7 @@ void TApplication::Initialize()
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
     qInstallMessageHandler(previous);
+    InstallQtTranslations();
 
     // The application's name is the class the desktop groups the program's windows under
     // (WM_CLASS on X11); it must be set before the first window exists.

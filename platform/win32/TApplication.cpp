@@ -8,6 +8,7 @@
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
 #include "TaskModal.h"
+#include "TranslatedResources.h"
 
 #include <cstdlib>
 #include <exception>
@@ -95,6 +96,7 @@ TApplication::TApplication()
       title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
       backend_(std::make_unique<TBackend>())
 {
+    LoadTranslatedResources();
 }
 
 TApplication::~TApplication() = default;

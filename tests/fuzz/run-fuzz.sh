@@ -4,6 +4,7 @@
 # coverage reached; fails on any crash, sanitizer report, leak, time-out or memory blow-up.
 # A failing input is minimised into build/fuzz/findings/; once the bug is fixed it belongs in the
 # corpus, where tests/platform's corpus test replays it in every build.
+# Then the resource container's fuzzer, for a quarter of that time, from tests/fuzz/corpus/container.
 # Usage: tests/fuzz/run-fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -47,5 +48,25 @@ if [ "$status" -ne 0 ] || [ ${#found[@]} -gt 0 ]; then
         echo "FAILED: $input (minimised: $input.min)"
     done
     echo "FAILED: the layout fuzzer found a fault (exit status $status); full log: $log" >&2
+    exit 1
+fi
+
+# The container reader is small: a quarter of the time covers it.
+container_seconds=$(((seconds + 3) / 4))
+container_fuzzer=build/fuzz/tests/fuzz/resource_container_fuzzer
+container_scratch=$(mktemp -d)
+trap 'rm -rf "$scratch" "$container_scratch"' EXIT
+container_log=$findings/fuzz-container.log
+status=0
+"$container_fuzzer" -max_total_time="$container_seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
+    -artifact_prefix="$findings/container-" -print_final_stats=1 \
+    "$container_scratch" tests/fuzz/corpus/container >"$container_log" 2>&1 || status=$?
+executions=$(grep -oP '^stat::number_of_executed_units:\s*\K[0-9]+' "$container_log" || true)
+echo "resource container fuzzer (at most ${container_seconds} s): ${executions:-?} executions"
+found=("$findings"/container-*)
+if [ "$status" -ne 0 ] || [ ${#found[@]} -gt 0 ]; then
+    grep -E -A40 '^==[0-9]+==|runtime error|not found as read|other than|ERROR: libFuzzer' "$container_log" | head -n 80 ||
+        tail -n 40 "$container_log"
+    echo "FAILED: the resource container fuzzer found a fault (exit status $status); full log: $container_log" >&2
     exit 1
 fi

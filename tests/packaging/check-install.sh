@@ -115,6 +115,7 @@ check_deb_control() {
     expect Architecture "$(field Architecture)" "$(dpkg --print-architecture)"
     expect Maintainer "$(field Maintainer)" "The Quorvel IDE developers <maintainers@quorvel.invalid>"
     expect Section "$(field Section)" utils
+    expect Recommends "$(field Recommends)" qt6-translations-l10n
     [ -n "$(field Description)" ] || fail "the package has no description"
 
     # dpkg-shlibdeps writes the libraries' packages; Qt's platform plugins are no library the

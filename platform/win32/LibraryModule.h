@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ResourceModule.h"
+#include "Win32.h"
+
+#include <memory>
+#include <string>
+
+// A translated resource module on Windows: a resource-only DLL, loaded as data (no code of it
+// ever runs, not even an entry point), whose RCDATA resources are the texts, in UTF-8.
+class LibraryModule : public ResourceModule {
+public:
+    // The module in the file at `path`; none when the system does not load it as an image
+    // (no such file, a folder, not a DLL, a damaged one).
+    static std::unique_ptr<LibraryModule> Open(const std::string& path, std::string language);
+    ~LibraryModule() override;
+
+    LibraryModule(const LibraryModule&) = delete;
+    LibraryModule& operator=(const LibraryModule&) = delete;
+
+    const std::string& FileName() const override { return fileName_; }
+    const std::string& Language() const override { return language_; }
+    // The text in the active code page; bytes that are not UTF-8 are given as they stand.
+    std::optional<std::string> Text(std::string_view name) const override;
+
+private:
+    LibraryModule(std::string fileName, std::string language, HMODULE module);
+
+    std::string fileName_;
+    std::string language_;
+    HMODULE module_;
+};

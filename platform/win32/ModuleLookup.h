@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TranslatedResources.h"
+
+#include <string>
+#include <vector>
+
+// The user's language as Windows gives it, and the program's own choice where the user made one.
+struct LanguageSettings {
+    // The per-executable choice: under HKEY_CURRENT_USER\Software\Quorvel\Locales, the string
+    // value named by the executable's full path, such as "fr" or "de-AT". Empty where unset.
+    std::string chosen;
+    // The user's UI language, as the system's locale functions name it: "de-DE".
+    std::string uiLanguage;
+
+    static LanguageSettings FromSystem(const std::string& executable);
+};
+
+// The codes to try, most specific first: "de-AT", "de". The program's own choice replaces the
+// UI language (so a user can choose English, for which there is no module). A code that is not
+// letters and digits in parts joined by "-" is skipped: it would name a file elsewhere.
+std::vector<std::string> LanguageCodes(const LanguageSettings& settings);
+
+// The executable's path with its extension replaced by each code, in order.
+std::vector<ModuleCandidate> ModuleCandidates(const std::string& executable, const std::vector<std::string>& codes);

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Windows program under Wine for a German user: the German menu command and its access key,
+# the system's German save dialog and the German message with its full stop; French chosen for
+# this program alone in the registry; and a module whose layout cannot be read, which stops the
+# start as a damaged built-in layout does. Wine runs as its own ordinary user, in a prefix made
+# for this run. The boxes' texts are read with window_texts.exe inside the same prefix.
+# Usage: windows_translated.sh PROGRAM WINDOW_TEXTS DAMAGED_MODULE WINE_TEST_ENV KEY SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
+program=$1
+window_texts=$2
+damaged_module=$3
+wine_test_env=$4
+wine_key=$5
+shots=$6
+mkdir -p "$shots"
+name=$(basename "$program" .exe)
+modules=$(dirname "$program")
+
+end_wine() {
+    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
+    cleanup
+}
+trap end_wine EXIT
+
+"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
+files=$("$wine_test_env" files "$wine_key")
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+title=Quorvel_ide_1_0
+caption="Quorvel IDE v1.0"
+
+# A German locale for Wine to take the user's language from, where the Wine user can read it.
+mkdir -p "$files/locale"
+localedef -i de_DE -f UTF-8 "$files/locale/de_DE.UTF-8" 2>"$e2e_work/localedef.log" ||
+    { cat "$e2e_work/localedef.log" >&2; echo "could not make the German locale" >&2; exit 1; }
+chmod -R a+rX "$files/locale"
+german=(--env=LANG=de_DE.UTF-8 --env=LOCPATH="$files/locale")
+
+# start_wine OPTION... EXE: starts it under Wine on this display; sets program_pid.
+start_wine() {
+    "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$@" \
+        >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
+    program_pid=$!
+    started_pids+=("$program_pid")
+}
+
+# texts_of TITLE: the texts in the windows of that title, a line each.
+texts_of() { "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$window_texts" "$1" 2>/dev/null | tr -d '\r'; }
+says() { texts_of "$1" | grep -qxF "$2"; }
+
+# The application window carries the title too; a box is the other window of that title.
+box() {
+    local window w h
+    for window in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+        read -r _ _ w h < <(geometry "$window")
+        [ "$w" -le 1 ] && [ "$h" -le 1 ] || echo "$window"
+    done
+}
+box_up() { [ -n "$(box)" ]; }
+box_gone() { ! box_up; }
+# press_to_open KEYS DIALOG_TITLE: types the keys into whichever window has the keyboard, and
+# waits for the dialog: after a box, the keyboard must be back with the main window by itself.
+press_to_open() {
+    xdotool key --clearmodifiers "$1"
+    wait_until 30 window_named "$2"
+}
+no_window_named() { [ -z "$(windows_named "$1")" ]; }
+
+# type_into DIALOG_TITLE TEXT: replaces the dialog's file name with TEXT and presses Return.
+type_into() {
+    xdotool windowactivate --sync "$(windows_named "$1" | head -n 1)" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 2 "$2"
+    xdotool key --clearmodifiers Return
+}
+
+start_display with-wm
+
+# A German user.
+start_wine "${german[@]}" --also="$modules/$name.de" --also="$modules/$name.fr" "$program"
+check "German: the main window comes up under the product's name" wait_until 60 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
+[ -n "$main" ] || { finish; exit 1; }
+screenshot "$(frame_of "$main")" "$shots/wine-de-main-window.png"
+# Wine's own German for the dialog's title.
+dialog_title="Speichern als"
+key "$main" alt+s
+check "German: Alt+S opens the system's save dialog, in German" wait_until 30 window_named "$dialog_title"
+dialog=$(windows_named "$dialog_title" | head -n 1)
+[ -z "$dialog" ] || screenshot "$(frame_of "$dialog")" "$shots/wine-de-save-dialog.png"
+type_into "$dialog_title" "$(windows_path "$files/kein Ordner/datei.txt")"
+check "German: a missing folder shows an error box under the title" wait_until 30 box_up
+check "German: the box says Ungültiger Dateiname, with a full stop" wait_until 10 says "$title" "Ungültiger Dateiname."
+box=$(box | head -n 1)
+if [ -n "$box" ]; then
+    screenshot "$(frame_of "$box")" "$shots/wine-de-error-box.png"
+    key "$box" Return
+fi
+check "German: OK closes the box" wait_until 20 box_gone
+check "German: the window has the keyboard again after the box: Alt+S opens the dialog" press_to_open alt+s "$dialog_title"
+key "$(windows_named "$dialog_title" | head -n 1)" Escape
+wait_until 20 no_window_named "$dialog_title" || true
+key "$main" alt+F4
+wait_exit "$program_pid" 30
+check "German: Alt+F4 gives status 0 (was $exit_status)" test "$exit_status" = 0
+
+# French for this program alone, chosen in the registry by a user whose language is English.
+chosen=$files/chosen
+install -d -m 0755 "$chosen"
+cp "$program" "$modules/$name.fr" "$modules/$name.de" "$chosen/"
+chmod -R a+rX "$chosen"
+"$wine_test_env" host "$wine_key" wine reg add 'HKCU\Software\Quorvel\Locales' \
+    /v "$(windows_path "$chosen/$name.exe")" /d fr /f >/dev/null 2>&1
+"$wine_test_env" host "$wine_key" wine "$(windows_path "$chosen/$name.exe")" >>"$e2e_work/program.out" 2>&1 &
+program_pid=$!
+started_pids+=("$program_pid")
+check "chosen French: the main window comes up" wait_until 60 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
+key "$main" alt+e
+# The system's dialog stays in the system's language.
+check "chosen French: Alt+E (Enregistrer) opens the save dialog" wait_until 30 window_named "Save As"
+type_into "Save As" "$(windows_path "$files/pas de dossier/fichier.txt")"
+check "chosen French: the box says Nom de fichier non valide, with a full stop" wait_until 30 says "$title" "Nom de fichier non valide."
+box=$(box | head -n 1)
+[ -z "$box" ] || key "$box" Return
+wait_until 20 box_gone || true
+key "$main" alt+F4
+wait_exit "$program_pid" 30
+check "chosen French: status 0 (was $exit_status)" test "$exit_status" = 0
+
+# A German module whose layout cannot be read.
+cp "$damaged_module" "$e2e_work/$name.de"
+start_wine "${german[@]}" --also="$e2e_work/$name.de" "$program"
+check "damaged module: the Application Error box comes up" wait_until 60 window_named "Application Error"
+failure=$(texts_of "Application Error")
+echo "the box says: $failure"
+check "and it names the module's file" \
+    bash -c "grep -qE 'Error reading TFORM1 in Z:.*\\\\$name\\.de, line 14: unknown value Sometimes for OldCreateOrder\\.' <<<'$failure'"
+failure_box=$(windows_named "Application Error" | head -n 1)
+if [ -n "$failure_box" ]; then
+    screenshot "$(frame_of "$failure_box")" "$shots/wine-de-startup-failure.png"
+    key "$failure_box" Return
+fi
+wait_exit "$program_pid" 30
+check "and the program exits with status 1 (was $exit_status)" test "$exit_status" = 1
+finish
