@@ -34,6 +34,19 @@ constexpr int kCaptionButtonsWidth = 120;
 // reads it and terminates the application in the ordinary way.
 int sessionEndPipe[2] = {-1, -1};
 
+// The session can also end under the loop: when the display goes away, Qt's X11 plugin calls
+// exit(), and when the session manager does, libICE's default handler does. The exit handlers
+// would then destroy what is left of Qt, and the application object with the QApplication it
+// holds, while Qt is half gone, and crash. Nothing is left to do by then (no file is open, and
+// nothing the user has not accepted waits to be written), so the process ends at once, with the
+// status of an ended session.
+bool loopRunning = false;
+
+void EndWithLostSession()
+{
+    if (loopRunning) std::_Exit(0);
+}
+
 void OnSessionEndSignal(int)
 {
     const char byte = 0;
@@ -139,7 +152,13 @@ void TApplication::Run()
     Initialize();
     if (mainForm_) mainForm_->Show();
     // The loop also ends when the session manager says the session is over.
-    if (!terminated_) QApplication::exec();
+    if (!terminated_) {
+        // Registered as late as can be, so that it runs before every exit handler set up so far.
+        static const bool guarded = std::atexit(EndWithLostSession) == 0;
+        loopRunning = guarded;
+        QApplication::exec();
+        loopRunning = false;
+    }
     terminated_ = true;
 
     // Shut down while Qt is whole: by the time static objects are destroyed at exit, parts of

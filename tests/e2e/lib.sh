@@ -53,11 +53,14 @@ wait_until() {
     done
 }
 
-# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked. Xvfb picks
-# the display number itself and says which once it is ready, so tests started together never
-# pick the same one.
+# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked; sets
+# xvfb_pid. Xvfb picks the display number itself and says which once it is ready, so tests
+# started together never pick the same one. e2e_screens, if set, replaces the one screen.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
+    rm -f "$e2e_work/display"
+    # shellcheck disable=SC2086  # the screens' words are Xvfb's arguments
+    Xvfb -displayfd 3 ${e2e_screens:--screen 0 1600x1000x24} -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
     started_pids+=($!)
     wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$e2e_work/display")"
