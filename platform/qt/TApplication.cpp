@@ -2,6 +2,7 @@
 
 #include "DefaultTitle.h"
 #include "ExecutablePath.h"
+#include "FormAccessibility.h"
 #include "FullStop.h"
 #include "IconImage.h"
 #include "Resources.h"
@@ -129,6 +130,7 @@ void TApplication::Initialize()
     QApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallFormAccessibility();
 
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sessionEndPipe) == 0) {
         backend_->sessionEnd = std::make_unique<QSocketNotifier>(sessionEndPipe[0], QSocketNotifier::Read);
