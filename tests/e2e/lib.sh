@@ -65,11 +65,13 @@ start_display() {
     wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$e2e_work/display")"
     wait_until 10 xdpyinfo || { echo "Xvfb did not answer" >&2; exit 1; }
-    if [ "${1:-}" = with-wm ]; then
-        openbox >"$e2e_work/openbox.log" 2>&1 &
-        started_pids+=($!)
-        wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
-    fi
+    if [ "${1:-}" = with-wm ]; then start_window_manager; fi
+}
+
+start_window_manager() {
+    openbox >"$e2e_work/openbox.log" 2>&1 &
+    started_pids+=($!)
+    wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
 }
 
 window_manager_running() {
