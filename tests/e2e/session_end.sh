@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The session ends under the program: the X server goes away, or a real XSMP session manager
-# (xsm) is killed or asked to shut down, with the window idle, the save dialog open on a typed
+# The session ends under the program: the X server goes away, a real XSMP session manager (xsm)
+# is killed or asked to shut down, or the terminal hangs up (SIGHUP), with the window idle, the save dialog open on a typed
 # name, or an error box up. Each time the program ends with status 0, and no file changes.
 # Usage: session_end.sh PROGRAM
 source "$(dirname "$0")/lib.sh"
@@ -45,11 +45,11 @@ bring_to() {
     wait_until 10 window_named "Quorvel_ide_1_0"
 }
 
-for ending in "the X server ends" "the session manager is killed" "the session manager shuts down"; do
+for ending in "the X server ends" "the session manager is killed" "the session manager shuts down" "SIGHUP"; do
     for state in idle dialog box; do
         start_display with-wm
         unset SESSION_MANAGER ICEAUTHORITY
-        if [ "$ending" != "the X server ends" ]; then start_session_manager || continue; fi
+        case $ending in "the session manager"*) start_session_manager || continue ;; esac
         start_program "$program"
         wait_until 20 window_named "Quorvel IDE v1.0" || { fail "no main window ($state, $ending)"; continue; }
         bring_to "$state" || { fail "could not bring the program to $state"; continue; }
@@ -57,6 +57,7 @@ for ending in "the X server ends" "the session manager is killed" "the session m
         "the X server ends") kill -TERM "$xvfb_pid" ;;
         "the session manager is killed") kill -KILL "$sm_pid" ;;
         "the session manager shuts down") kill -TERM "$sm_pid" ;;  # xsm's fast shutdown
+        SIGHUP) kill -HUP "$program_pid" ;;
         esac
         wait_exit "$program_pid" 20
         check "$ending, $state: status 0 (was $exit_status)" test "$exit_status" = 0
