@@ -23,13 +23,14 @@ constexpr std::uint32_t kResizeSteps = 1u << 6;
 void SetNativeGeometry(QWidget& window, const QRect& pixels)
 {
     // Qt's own geometry first, as near as its pixels come, so that the widget knows its size
-    // before the display has told it and its window counts as placed by the program.
+    // before the display has told it.
     const qreal scale = window.devicePixelRatioF();
     const QRect near(qRound(pixels.x() / scale), qRound(pixels.y() / scale), qRound(pixels.width() / scale),
                      qRound(pixels.height() / scale));
     window.setGeometry(near);
     // Then the exact one, in the platform's window, which takes the display's pixels. It exists
-    // once the window has a native handle; offscreen it is Qt's own and knows no other pixels.
+    // once the window has a native handle. Setting Qt's geometry on it first is what marks the
+    // window as placed by the program, so that the position goes to the display too.
     QWindow* handle = window.windowHandle();
     QPlatformWindow* platform = handle ? handle->handle() : nullptr;
     if (!platform) return;
