@@ -18,6 +18,14 @@ namespace {
 constexpr std::uint32_t kBaseSize = 1u << 8;
 constexpr std::uint32_t kResizeSteps = 1u << 6;
 
+// The display's connection on X11, or null (Qt's offscreen platform answers for X11 too, but
+// has no connection).
+xcb_connection_t* X11Connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 void SetNativeGeometry(QWidget& window, const QRect& pixels)
@@ -28,20 +36,19 @@ void SetNativeGeometry(QWidget& window, const QRect& pixels)
     const QRect near(qRound(pixels.x() / scale), qRound(pixels.y() / scale), qRound(pixels.width() / scale),
                      qRound(pixels.height() / scale));
     window.setGeometry(near);
-    // Then the exact one, in the platform's window, which takes the display's pixels. It exists
-    // once the window has a native handle. Setting Qt's geometry on it first is what marks the
-    // window as placed by the program, so that the position goes to the display too.
+    // Then the exact one, in the platform's window, which takes the display's pixels on X11 (it
+    // exists once the window has a native handle). Setting Qt's geometry on it first is what
+    // marks the window as placed by the program, so that the position goes to the display too.
     QWindow* handle = window.windowHandle();
     QPlatformWindow* platform = handle ? handle->handle() : nullptr;
-    if (!platform) return;
+    if (!platform || !X11Connection()) return;
     handle->setGeometry(near);
     platform->setGeometry(pixels);
 }
 
 void KeepNativeSize(QWidget& window)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     QWindow* handle = window.windowHandle();
     QPlatformWindow* platform = handle ? handle->handle() : nullptr;
     if (!connection || !platform || window.devicePixelRatioF() == 1.0) return;

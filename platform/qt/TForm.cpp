@@ -62,7 +62,8 @@ void TForm::CreateHandle()
     window.setAutoFillBackground(true);
 
     // The layout's pixels are those of its PixelsPerInch; the desktop's scale turns them into
-    // the display's, rounded to the nearest (half a pixel up), in which the frame is measured.
+    // the display's, in which the frame is measured, rounded to the nearest (halves away from
+    // zero).
     const qreal scale = window.devicePixelRatioF() * 96 / PixelsPerInch;
     const auto pixels = [scale](int layoutPixels) { return int(std::lround(layoutPixels * scale)); };
     const QRect outer(pixels(Left), pixels(Top), pixels(Width), pixels(Height));
