@@ -35,17 +35,30 @@ constexpr int kCaptionButtonsWidth = 120;
 // reads it and terminates the application in the ordinary way.
 int sessionEndPipe[2] = {-1, -1};
 
-// The session can also end under the loop: when the display goes away, Qt's X11 plugin calls
+// The session can also end under a loop: when the display goes away, Qt's X11 plugin calls
 // exit(), and when the session manager does, libICE's default handler does. The exit handlers
 // would then destroy what is left of Qt, and the application object with the QApplication it
 // holds, while Qt is half gone, and crash. Nothing is left to do by then (no file is open, and
-// nothing the user has not accepted waits to be written), so the process ends at once, with the
-// status of an ended session.
-bool loopRunning = false;
+// nothing the user has not accepted waits to be written), so the process ends at once: with the
+// status of an ended session from the message loop, with a failure from the start-up failure's
+// box. -1 outside a loop, where an exit is the program's own.
+int lostSessionStatus = -1;
 
 void EndWithLostSession()
 {
-    if (loopRunning) std::_Exit(0);
+    if (lostSessionStatus >= 0) std::_Exit(lostSessionStatus);
+}
+
+// Runs a loop, with the status the process ends with if the session ends under it. The handler
+// is registered at the first loop, as late as can be, so that it runs before every exit handler
+// that Qt had set up by then.
+template <typename Loop>
+void RunLoopEndingWith(int status, Loop loop)
+{
+    static const bool guarded = std::atexit(EndWithLostSession) == 0;
+    if (guarded) lostSessionStatus = status;
+    loop();
+    lostSessionStatus = -1;
 }
 
 void OnSessionEndSignal(int)
@@ -86,7 +99,7 @@ void ReportStartupFailure()
     if (qApp) {
         QMessageBox box(QMessageBox::Critical, "Application Error", ToQtText(text), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        RunLoopEndingWith(1, [&box] { box.exec(); });
     } else {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
@@ -154,13 +167,7 @@ void TApplication::Run()
     Initialize();
     if (mainForm_) mainForm_->Show();
     // The loop also ends when the session manager says the session is over.
-    if (!terminated_) {
-        // Registered as late as can be, so that it runs before every exit handler set up so far.
-        static const bool guarded = std::atexit(EndWithLostSession) == 0;
-        loopRunning = guarded;
-        QApplication::exec();
-        loopRunning = false;
-    }
+    if (!terminated_) RunLoopEndingWith(0, [] { QApplication::exec(); });
     terminated_ = true;
 
     // Shut down while Qt is whole: by the time static objects are destroyed at exit, parts of

@@ -2,9 +2,11 @@
 # The session ends under the program: the X server goes away, a real XSMP session manager (xsm)
 # is killed or asked to shut down, or the terminal hangs up (SIGHUP), with the window idle, the save dialog open on a typed
 # name, or an error box up. Each time the program ends with status 0, and no file changes.
-# Usage: session_end.sh PROGRAM
+# And a program that could not start, its Application Error box up, still ends with status 1.
+# Usage: session_end.sh PROGRAM DAMAGED_PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
+damaged=$2
 
 work="$e2e_work/files"
 mkdir -p "$work"
@@ -70,4 +72,11 @@ for ending in "the X server ends" "the session manager is killed" "the session m
         sm_pid=
     done
 done
+
+start_display with-wm
+start_program "$damaged"
+check "a damaged layout shows the Application Error box" wait_until 20 window_named "Application Error"
+kill -TERM "$xvfb_pid"
+wait_exit "$program_pid" 20
+check "the X server ends under that box: status 1, the start-up's failure (was $exit_status)" test "$exit_status" = 1
 finish
