@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ constexpr int kCaptionButtonsWidth = 120;
 // The session ends with SIGTERM or SIGHUP. The handler may only write to a descriptor; the loop
 // reads it and terminates the application in the ordinary way.
 int sessionEndPipe[2] = {-1, -1};
+
+void OnSessionEndSignal(int)
+{
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t ignored = write(sessionEndPipe[1], &byte, 1);
+}
 
 // The session can also end under a loop: when the display goes away, Qt's X11 plugin calls
 // exit(), and when the session manager does, libICE's default handler does. The exit handlers
@@ -52,19 +59,12 @@ void EndWithLostSession()
 // Runs a loop, with the status the process ends with if the session ends under it. The handler
 // is registered at the first loop, as late as can be, so that it runs before every exit handler
 // that Qt had set up by then.
-template <typename Loop>
-void RunLoopEndingWith(int status, Loop loop)
+void RunLoopEndingWith(int status, const std::function<void()>& loop)
 {
     static const bool guarded = std::atexit(EndWithLostSession) == 0;
     if (guarded) lostSessionStatus = status;
     loop();
     lostSessionStatus = -1;
-}
-
-void OnSessionEndSignal(int)
-{
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t ignored = write(sessionEndPipe[1], &byte, 1);
 }
 
 // Qt gives up with a fatal message, and aborts, when it cannot reach a display; the program says
