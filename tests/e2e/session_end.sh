@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The session ends under the program: the X server goes away, a real XSMP session manager (xsm)
-# is killed or asked to shut down, or the terminal hangs up (SIGHUP), with the window idle, the save dialog open on a typed
-# name, or an error box up. Each time the program ends with status 0, and no file changes.
-# And a program that could not start, its Application Error box up, still ends with status 1.
+# is killed or asked to shut down, or the terminal hangs up (SIGHUP), with the window idle, the
+# save dialog open on a typed name, or an error box up. Each time the program ends with status
+# 0, and no file changes. And a program that could not start, its Application Error box up,
+# still ends with status 1.
 # Usage: session_end.sh PROGRAM DAMAGED_PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -18,8 +19,8 @@ before=$(listing)
 # start_session_manager: xsm in a home of its own, which records the session's address; sets
 # sm_pid and exports what a client of the session is started with.
 start_session_manager() {
-    local home="$e2e_work/home.$RANDOM"
-    mkdir -p "$home"
+    local home
+    home=$(mktemp -d -p "$e2e_work" home.XXXXXX)
     echo "sh -c 'echo \$SESSION_MANAGER >$home/address'" >"$home/.xsmstartup"
     HOME=$home xsm >"$e2e_work/xsm.log" 2>&1 &
     sm_pid=$!
