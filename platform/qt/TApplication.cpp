@@ -2,6 +2,7 @@
 
 #include "DefaultTitle.h"
 #include "ExecutablePath.h"
+#include "FormAccessibility.h"
 #include "FullStop.h"
 #include "IconImage.h"
 #include "Resources.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +42,31 @@ void OnSessionEndSignal(int)
 {
     const char byte = 0;
     [[maybe_unused]] const ssize_t ignored = write(sessionEndPipe[1], &byte, 1);
+}
+
+// The session can also end under a loop: when the display goes away, Qt's X11 plugin calls
+// exit(), and when the session manager does, libICE's default handler does. The exit handlers
+// would then destroy what is left of Qt, and the application object with the QApplication it
+// holds, while Qt is half gone, and crash. Nothing is left to do by then (no file is open, and
+// nothing the user has not accepted waits to be written), so the process ends at once: with the
+// status of an ended session from the message loop, with a failure from the start-up failure's
+// box. -1 outside a loop, where an exit is the program's own.
+int lostSessionStatus = -1;
+
+void EndWithLostSession()
+{
+    if (lostSessionStatus >= 0) std::_Exit(lostSessionStatus);
+}
+
+// Runs a loop, with the status the process ends with if the session ends under it. The handler
+// is registered at the first loop, as late as can be, so that it runs before every exit handler
+// that Qt had set up by then.
+void RunLoopEndingWith(int status, const std::function<void()>& loop)
+{
+    static const bool guarded = std::atexit(EndWithLostSession) == 0;
+    if (guarded) lostSessionStatus = status;
+    loop();
+    lostSessionStatus = -1;
 }
 
 // Qt gives up with a fatal message, and aborts, when it cannot reach a display; the program says
@@ -74,7 +101,7 @@ void ReportStartupFailure()
     if (qApp) {
         QMessageBox box(QMessageBox::Critical, "Application Error", ToQtText(text), QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        RunLoopEndingWith(1, [&box] { box.exec(); });
     } else {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
@@ -120,6 +147,7 @@ void TApplication::Initialize()
     QApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallFormAccessibility();
 
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sessionEndPipe) == 0) {
         backend_->sessionEnd = std::make_unique<QSocketNotifier>(sessionEndPipe[0], QSocketNotifier::Read);
@@ -143,7 +171,7 @@ void TApplication::Run()
     Initialize();
     if (mainForm_) mainForm_->Show();
     // The loop also ends when the session manager says the session is over.
-    if (!terminated_) QApplication::exec();
+    if (!terminated_) RunLoopEndingWith(0, [] { QApplication::exec(); });
     terminated_ = true;
 
     // Shut down while Qt is whole: by the time static objects are destroyed at exit, parts of

@@ -1,11 +1,15 @@
 #include "TForm.h"
 
 #include "FrameExtents.h"
+#include "NativeGeometry.h"
 #include "QtText.h"
 #include "TFormWindow.h"
 
 #include <QApplication>
 #include <QPalette>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,9 +61,16 @@ void TForm::CreateHandle()
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
+    // The layout's pixels are those of its PixelsPerInch; the desktop's scale turns them into
+    // the display's, in which the frame is measured, rounded to the nearest (halves away from
+    // zero).
+    const qreal scale = window.devicePixelRatioF() * 96 / PixelsPerInch;
+    const auto pixels = [scale](int layoutPixels) { return int(std::lround(layoutPixels * scale)); };
+    const QRect outer(pixels(Left), pixels(Top), pixels(Width), pixels(Height));
     const QMargins frame = frameExtents.Margins();
-    window.setGeometry(Left + frame.left(), Top + frame.top(), std::max(1, Width - frame.left() - frame.right()),
-                       std::max(1, Height - frame.top() - frame.bottom()));
+    SetNativeGeometry(window, QRect(outer.x() + frame.left(), outer.y() + frame.top(),
+                                    std::max(1, outer.width() - frame.left() - frame.right()),
+                                    std::max(1, outer.height() - frame.top() - frame.bottom())));
 }
 
 void TForm::Show()
@@ -68,6 +79,9 @@ void TForm::Show()
     switch (WindowState) {
     case TWindowState::wsMaximized: window.showMaximized(); break;
     case TWindowState::wsMinimized: window.showMinimized(); break;
-    case TWindowState::wsNormal: window.show(); break;
+    case TWindowState::wsNormal:
+        window.show();
+        KeepNativeSize(window);
+        break;
     }
 }

@@ -1,5 +1,6 @@
 #include "TSaveDialog.h"
 
+#include "FrameExtents.h"
 #include "QtText.h"
 #include "TApplicationBackend.h"
 
@@ -48,12 +49,18 @@ protected:
             resize(openingSize_);
         }
         // Centred across the monitor of the form it stands over, its top a third of the way
-        // down the height it leaves free.
+        // down the height it leaves free. That is where its outer frame goes, which Qt does not
+        // know before the dialog's first show: the window manager is asked for it.
         const QWidget* over = parentWidget();
         QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
         const QRect free = screen->availableGeometry();
-        const QSize size = frameGeometry().size();
-        move(free.x() + (free.width() - size.width()) / 2, free.y() + (free.height() - size.height()) / 3);
+        const QMargins pixels = FrameExtents(*this).Margins();
+        const qreal scale = devicePixelRatioF();
+        const QMargins frame(qRound(pixels.left() / scale), qRound(pixels.top() / scale), qRound(pixels.right() / scale),
+                             qRound(pixels.bottom() / scale));
+        const QSize outer = size().grownBy(frame);
+        const QPoint corner(free.x() + (free.width() - outer.width()) / 2, free.y() + (free.height() - outer.height()) / 3);
+        setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
         QFileDialog::showEvent(event);
     }
 

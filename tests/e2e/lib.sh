@@ -53,20 +53,25 @@ wait_until() {
     done
 }
 
-# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked. Xvfb picks
-# the display number itself and says which once it is ready, so tests started together never
-# pick the same one.
+# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked; sets
+# xvfb_pid. Xvfb picks the display number itself and says which once it is ready, so tests
+# started together never pick the same one. e2e_screens, if set, replaces the one screen.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
+    rm -f "$e2e_work/display"
+    # shellcheck disable=SC2086  # the screens' words are Xvfb's arguments
+    Xvfb -displayfd 3 ${e2e_screens:--screen 0 1600x1000x24} -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
     started_pids+=($!)
     wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$e2e_work/display")"
     wait_until 10 xdpyinfo || { echo "Xvfb did not answer" >&2; exit 1; }
-    if [ "${1:-}" = with-wm ]; then
-        openbox >"$e2e_work/openbox.log" 2>&1 &
-        started_pids+=($!)
-        wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
-    fi
+    if [ "${1:-}" = with-wm ]; then start_window_manager; fi
+}
+
+start_window_manager() {
+    openbox >"$e2e_work/openbox.log" 2>&1 &
+    started_pids+=($!)
+    wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
 }
 
 window_manager_running() {
