@@ -7,6 +7,7 @@
 #include "EAbort.h"
 #include "EInOutError.h"
 #include "ModalDriver.h"
+#include "RunMenuCommand.h"
 #include "TApplication.h"
 #include "TFormWindow.h"
 #include "TMainMenu.h"
@@ -37,8 +38,7 @@ TFormWindow& Window() { return Form1->Window().widget; }
 // Chooses Save from the menu bar, as a click on it does.
 void ChooseSave()
 {
-    ASSERT_EQ(Window().commands.size(), 1u);
-    Window().commands.front()->trigger();
+    ASSERT_TRUE(RunMenuCommand(*Form1, "s1"));
 }
 
 ModalDriver::Step Answer(const QString& path)

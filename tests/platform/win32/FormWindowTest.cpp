@@ -7,6 +7,7 @@
 #include "EAbort.h"
 #include "EInOutError.h"
 #include "ModalDriver.h"
+#include "RunMenuCommand.h"
 #include "TApplication.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
@@ -31,9 +32,7 @@ HWND MainWindow() { return TFormWindowHandle(*Form1); }
 // Chooses Save from the menu bar, as a click on it or Alt+S does.
 void ChooseSave()
 {
-    HMENU menu = GetMenu(MainWindow());
-    ASSERT_NE(menu, nullptr);
-    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, 0), 0), 0);
+    ASSERT_TRUE(RunMenuCommand(*Form1, "s1"));
 }
 
 // Handles the messages that are waiting, as the message loop would.
