@@ -1,8 +1,6 @@
 #include "TApplication.h"
 
-#include "DefaultTitle.h"
 #include "ExecutablePath.h"
-#include "FullStop.h"
 #include "IconImage.h"
 #include "Resources.h"
 #include "StartupFailure.h"
@@ -88,18 +86,12 @@ QWidget* ActiveFormWindow()
     return main ? &main->Window().widget : nullptr;
 }
 
-TApplication::TApplication()
-    : TComponent(nullptr),
-      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
-      backend_(std::make_unique<TBackend>())
-{
-}
-
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (backend_->qt) return;
+    // The program catches nothing, so an error that leaves main (a form that cannot be made)
+    // comes here without unwinding: nothing frees the form or clears the program's reference to
+    // it, and nothing needs to, as the process ends.
     std::set_terminate(ReportStartupFailure);
 
     backend_->argv0 = ExecutablePath();
