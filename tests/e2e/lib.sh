@@ -3,6 +3,12 @@
 
 set -euo pipefail
 
+# The program's names, from the build (cmake/QuorvelNames.cmake): the main window's caption,
+# and the application's title, which its error boxes wear and which is its window class.
+caption=${QUORVEL_CAPTION:?is given by CTest}
+title=${QUORVEL_TITLE:?is given by CTest}
+executable=${QUORVEL_EXECUTABLE:?is given by CTest}
+
 started_pids=()
 e2e_failures=0
 

@@ -25,9 +25,6 @@ files=$("$wine_test_env" files "$wine_key")
 # Wine's drive Z: is the root of the file system.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-title=Quorvel_ide_1_0
-caption="Quorvel IDE v1.0"
-
 # start_wine [--show=max|min]: starts the program under Wine on this display; sets program_pid.
 start_wine() {
     "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$@" "$program" \

@@ -54,9 +54,9 @@ check_desktop_entry() {
     expect "the metainfo launchable" "$(metainfo_element "$metainfo" launchable)" "$id.desktop"
     expect "Icon" "$(desktop_key "$desktop" Icon)" "$id"
     expect "Exec" "$(desktop_key "$desktop" Exec)" "$(metainfo_element "$metainfo" binary)"
-    expect "Exec" "$(desktop_key "$desktop" Exec)" Quorvel_IDE_1_0
+    expect "Exec" "$(desktop_key "$desktop" Exec)" "${QUORVEL_EXECUTABLE:?}"
     # The window's class is the application title, which comes from the executable's name.
-    expect "StartupWMClass" "$(desktop_key "$desktop" StartupWMClass)" Quorvel_ide_1_0
+    expect "StartupWMClass" "$(desktop_key "$desktop" StartupWMClass)" "${QUORVEL_TITLE:?}"
 }
 
 check_metainfo() {
