@@ -10,11 +10,37 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// Work left for when every object has been made: references to objects further down the text.
-using Fixup = std::function<void()>;
+class Binder;
+
+// What the layout can make of one class: a setter for each of its properties, the classes that
+// may stand inside it, and how it takes one of them in. A new component is one more of these and
+// one entry in the list of its holder.
+struct ComponentClass {
+    using Setter = std::function<void(Binder&, TComponent&, const LayoutProperty&)>;
+
+    std::string_view name;
+    std::map<std::string_view, Setter> properties;
+    std::vector<std::string_view> holds;
+    // Makes the component, owned by the form; empty for the form itself, which the layout sets.
+    std::function<TComponent&(Binder&, const LayoutObject&)> make;
+    std::function<void(TComponent& holder, TComponent& held)> take;
+};
+
+template <class T>
+ComponentClass::Setter Set(void (*set)(Binder&, T&, const LayoutProperty&))
+{
+    return [set](Binder& binder, TComponent& component, const LayoutProperty& property) {
+        set(binder, static_cast<T&>(component), property);
+    };
+}
+
+const std::map<std::string_view, ComponentClass>& Classes();
+const ComponentClass* Find(std::string_view name);
 
 class Binder {
 public:
@@ -27,36 +53,14 @@ public:
             Fail(root.line, "the layout is for class " + root.className + ", not " + class_.name);
         }
         form_.Name = root.name;
-        for (const LayoutProperty& property : root.properties) FormProperty(property);
-        for (const LayoutObject& child : root.children) {
-            if (child.className == "TMainMenu") {
-                MainMenu(child);
-            } else if (child.className == "TSaveDialog") {
-                SaveDialog(child);
-            } else if (child.className == "TMenuItem") {
-                Fail(child.line, "a TMenuItem belongs inside a TMainMenu");
-            } else {
-                UnknownClass(child);
-            }
-        }
-        for (const Fixup& fixup : fixups_) fixup();
+        Bind(*Find("TForm"), form_, root);
+        for (const std::function<void()>& fixup : fixups_) fixup();
         for (const TFormClass::Field& field : class_.fields) {
             if (!components_.count(field.name)) Fail(root.line, "no object for the field " + field.name);
         }
     }
 
-private:
     [[noreturn]] void Fail(int line, const std::string& what) const { throw EReadError::At(resource_, line, what); }
-
-    [[noreturn]] void UnknownClass(const LayoutObject& object) const
-    {
-        Fail(object.line, "unknown class " + object.className);
-    }
-
-    [[noreturn]] void UnknownProperty(const LayoutProperty& property, const char* className) const
-    {
-        Fail(property.line, "unknown property " + property.name + " of " + className);
-    }
 
     // Names the component, and stores it in the form's published field of that name.
     template <class T>
@@ -76,11 +80,6 @@ private:
             return component;
         }
         Fail(object.line, class_.name + " has no field " + object.name);
-    }
-
-    void NoChildren(const LayoutObject& object) const
-    {
-        if (!object.children.empty()) Fail(object.children.front().line, object.className + " holds no objects");
     }
 
     int Integer(const LayoutProperty& property, std::int64_t lowest = std::numeric_limits<int>::min(),
@@ -109,7 +108,7 @@ private:
         return value->name;
     }
 
-    // One of the named values, or a number in range where `lowest` <= `highest`.
+    // One of the named values.
     template <class T>
     T Named(const LayoutProperty& property, const std::map<std::string, T>& names) const
     {
@@ -137,61 +136,6 @@ private:
                                         {"clWhite", clWhite}});
     }
 
-    // A design-time position: kept in the text for the designer, no effect at run time.
-    bool DesignPosition(const LayoutProperty& property) const
-    {
-        if (property.name != "Left" && property.name != "Top") return false;
-        Integer(property);
-        return true;
-    }
-
-    void FormProperty(const LayoutProperty& p)
-    {
-        TForm& f = form_;
-        if (p.name == "Left") {
-            f.Left = Integer(p);
-        } else if (p.name == "Top") {
-            f.Top = Integer(p);
-        } else if (p.name == "Width") {
-            f.Width = Integer(p, 0);
-        } else if (p.name == "Height") {
-            f.Height = Integer(p, 0);
-        } else if (p.name == "Caption") {
-            f.Caption = String(p);
-        } else if (p.name == "Color") {
-            f.Color = Color(p);
-        } else if (p.name == "Font.Charset") {
-            f.Font.Charset = std::holds_alternative<std::int64_t>(p.value)
-                                 ? static_cast<std::uint8_t>(Integer(p, 0, 255))
-                                 : Named<std::uint8_t>(p, {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1},
-                                                           {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}});
-        } else if (p.name == "Font.Color") {
-            f.Font.Color = Color(p);
-        } else if (p.name == "Font.Height") {
-            f.Font.Height = Integer(p, -1000, 1000);
-        } else if (p.name == "Font.Name") {
-            f.Font.Name = String(p);
-        } else if (p.name == "Font.Style") {
-            f.Font.Style = FontStyle(p);
-        } else if (p.name == "Menu") {
-            const std::string menu = Identifier(p);
-            fixups_.push_back([this, menu, line = p.line] {
-                const auto found = components_.find(menu);
-                auto* mainMenu = found == components_.end() ? nullptr : dynamic_cast<TMainMenu*>(found->second);
-                if (!mainMenu) Fail(line, "Menu names " + menu + ", which is no TMainMenu of this form");
-                form_.Menu = mainMenu;
-            });
-        } else if (p.name == "OldCreateOrder") {
-            f.OldCreateOrder = Boolean(p);
-        } else if (p.name == "PixelsPerInch") {
-            f.PixelsPerInch = Integer(p, 1, 10000);
-        } else if (p.name == "TextHeight") {
-            f.TextHeight = Integer(p, 0, 10000);
-        } else {
-            UnknownProperty(p, "TForm");
-        }
-    }
-
     std::uint8_t FontStyle(const LayoutProperty& property) const
     {
         const auto* set = std::get_if<LayoutSet>(&property.value);
@@ -208,46 +152,6 @@ private:
         return style;
     }
 
-    void MainMenu(const LayoutObject& object)
-    {
-        auto& menu = Make<TMainMenu>(object);
-        for (const LayoutProperty& p : object.properties) {
-            if (DesignPosition(p)) continue;
-            if (p.name == "AutoHotkeys") {
-                menu.AutoHotkeys = Named<TMainMenu::TAutoHotkeys>(
-                    p, {{"maAutomatic", TMainMenu::TAutoHotkeys::maAutomatic},
-                        {"maManual", TMainMenu::TAutoHotkeys::maManual}});
-            } else {
-                UnknownProperty(p, "TMainMenu");
-            }
-        }
-        for (const LayoutObject& child : object.children) {
-            if (child.className != "TMenuItem") {
-                if (child.className == "TMainMenu" || child.className == "TSaveDialog") {
-                    Fail(child.line, "a TMainMenu holds only TMenuItem objects");
-                }
-                UnknownClass(child);
-            }
-            menu.Items.push_back(&MenuItem(child));
-        }
-    }
-
-    TMenuItem& MenuItem(const LayoutObject& object)
-    {
-        auto& item = Make<TMenuItem>(object);
-        for (const LayoutProperty& p : object.properties) {
-            if (p.name == "Caption") {
-                item.Caption = String(p);
-            } else if (p.name == "OnClick") {
-                item.OnClick = Handler(p);
-            } else {
-                UnknownProperty(p, "TMenuItem");
-            }
-        }
-        NoChildren(object);
-        return item;
-    }
-
     TNotifyEvent Handler(const LayoutProperty& property) const
     {
         const std::string& name = Identifier(property);
@@ -257,21 +161,152 @@ private:
         Fail(property.line, class_.name + " has no handler " + name);
     }
 
-    void SaveDialog(const LayoutObject& object)
+    // Work left for when every object has been made: a reference to an object further down.
+    template <class T>
+    void Refer(const LayoutProperty& property, std::string_view className, std::function<void(T*)> store)
     {
-        Make<TSaveDialog>(object);
-        for (const LayoutProperty& p : object.properties) {
-            if (!DesignPosition(p)) UnknownProperty(p, "TSaveDialog");
+        fixups_.push_back([this, name = Identifier(property), line = property.line, propertyName = property.name,
+                           className = std::string(className), store = std::move(store)] {
+            const auto found = components_.find(name);
+            auto* component = found == components_.end() ? nullptr : dynamic_cast<T*>(found->second);
+            if (!component) {
+                Fail(line, propertyName + " names " + name + ", which is no " + className + " of this form");
+            }
+            store(component);
+        });
+    }
+
+private:
+    // Sets the object's properties, then makes what stands inside it.
+    void Bind(const ComponentClass& type, TComponent& component, const LayoutObject& object)
+    {
+        for (const LayoutProperty& property : object.properties) {
+            const auto setter = type.properties.find(property.name);
+            if (setter == type.properties.end()) {
+                Fail(property.line, "unknown property " + property.name + " of " + std::string(type.name));
+            }
+            setter->second(*this, component, property);
         }
-        NoChildren(object);
+        for (const LayoutObject& child : object.children) {
+            const ComponentClass& childType = Placed(type, child);
+            TComponent& made = childType.make(*this, child);
+            Bind(childType, made, child);
+            if (type.take) type.take(component, made);
+        }
+    }
+
+    // The class of an object inside one of `holder`'s class, if it may stand there.
+    const ComponentClass& Placed(const ComponentClass& holder, const LayoutObject& object) const
+    {
+        const std::string holderName(holder.name);
+        if (holder.holds.empty()) Fail(object.line, holderName + " holds no objects");
+        const ComponentClass* type = Find(object.className);
+        if (!type || !type->make) Fail(object.line, "unknown class " + object.className);
+        for (std::string_view held : holder.holds) {
+            if (held == object.className) return *type;
+        }
+        if (holder.holds.size() == 1) {
+            Fail(object.line, "a " + holderName + " holds only " + std::string(holder.holds.front()) + " objects");
+        }
+        for (const auto& [name, home] : Classes()) {
+            for (std::string_view held : home.holds) {
+                if (held == object.className) {
+                    Fail(object.line, "a " + object.className + " belongs inside a " + std::string(name));
+                }
+            }
+        }
+        Fail(object.line, "unknown class " + object.className);
     }
 
     TForm& form_;
     const TFormClass& class_;
     const std::string& resource_;
     std::map<std::string, TComponent*> components_;
-    std::vector<Fixup> fixups_;
+    std::vector<std::function<void()>> fixups_;
 };
+
+// Left and Top of a component that shows nothing of its own: where the designer drew its icon,
+// kept in the text and of no effect at run time.
+void DesignPosition(Binder& binder, TComponent&, const LayoutProperty& property) { binder.Integer(property); }
+
+template <class T>
+TComponent& MakeAs(Binder& binder, const LayoutObject& object)
+{
+    return binder.Make<T>(object);
+}
+
+const std::map<std::string_view, ComponentClass>& Classes()
+{
+    static const std::map<std::string_view, ComponentClass> classes = [] {
+        std::map<std::string_view, ComponentClass> all;
+        auto add = [&all](ComponentClass type) { all.emplace(type.name, std::move(type)); };
+        using P = const LayoutProperty&;
+
+        add({"TForm",
+             {
+                 {"Left", Set<TForm>([](Binder& b, TForm& f, P p) { f.Left = b.Integer(p); })},
+                 {"Top", Set<TForm>([](Binder& b, TForm& f, P p) { f.Top = b.Integer(p); })},
+                 {"Width", Set<TForm>([](Binder& b, TForm& f, P p) { f.Width = b.Integer(p, 0); })},
+                 {"Height", Set<TForm>([](Binder& b, TForm& f, P p) { f.Height = b.Integer(p, 0); })},
+                 {"Caption", Set<TForm>([](Binder& b, TForm& f, P p) { f.Caption = b.String(p); })},
+                 {"Color", Set<TForm>([](Binder& b, TForm& f, P p) { f.Color = b.Color(p); })},
+                 {"Font.Charset", Set<TForm>([](Binder& b, TForm& f, P p) {
+                      f.Font.Charset = std::holds_alternative<std::int64_t>(p.value)
+                                           ? static_cast<std::uint8_t>(b.Integer(p, 0, 255))
+                                           : b.Named<std::uint8_t>(p, {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1},
+                                                                       {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}});
+                  })},
+                 {"Font.Color", Set<TForm>([](Binder& b, TForm& f, P p) { f.Font.Color = b.Color(p); })},
+                 {"Font.Height", Set<TForm>([](Binder& b, TForm& f, P p) { f.Font.Height = b.Integer(p, -1000, 1000); })},
+                 {"Font.Name", Set<TForm>([](Binder& b, TForm& f, P p) { f.Font.Name = b.String(p); })},
+                 {"Font.Style", Set<TForm>([](Binder& b, TForm& f, P p) { f.Font.Style = b.FontStyle(p); })},
+                 {"Menu", Set<TForm>([](Binder& b, TForm& f, P p) {
+                      b.Refer<TMainMenu>(p, "TMainMenu", [&f](TMainMenu* menu) { f.Menu = menu; });
+                  })},
+                 {"OldCreateOrder", Set<TForm>([](Binder& b, TForm& f, P p) { f.OldCreateOrder = b.Boolean(p); })},
+                 {"PixelsPerInch", Set<TForm>([](Binder& b, TForm& f, P p) { f.PixelsPerInch = b.Integer(p, 1, 10000); })},
+                 {"TextHeight", Set<TForm>([](Binder& b, TForm& f, P p) { f.TextHeight = b.Integer(p, 0, 10000); })},
+             },
+             {"TMainMenu", "TSaveDialog"},
+             {},
+             {}});
+
+        add({"TMainMenu",
+             {
+                 {"Left", DesignPosition},
+                 {"Top", DesignPosition},
+                 {"AutoHotkeys", Set<TMainMenu>([](Binder& b, TMainMenu& menu, P p) {
+                      menu.AutoHotkeys = b.Named<TMainMenu::TAutoHotkeys>(
+                          p, {{"maAutomatic", TMainMenu::TAutoHotkeys::maAutomatic},
+                              {"maManual", TMainMenu::TAutoHotkeys::maManual}});
+                  })},
+             },
+             {"TMenuItem"},
+             MakeAs<TMainMenu>,
+             [](TComponent& menu, TComponent& item) {
+                 static_cast<TMainMenu&>(menu).Items.push_back(&static_cast<TMenuItem&>(item));
+             }});
+
+        add({"TMenuItem",
+             {
+                 {"Caption", Set<TMenuItem>([](Binder& b, TMenuItem& item, P p) { item.Caption = b.String(p); })},
+                 {"OnClick", Set<TMenuItem>([](Binder& b, TMenuItem& item, P p) { item.OnClick = b.Handler(p); })},
+             },
+             {},
+             MakeAs<TMenuItem>,
+             {}});
+
+        add({"TSaveDialog", {{"Left", DesignPosition}, {"Top", DesignPosition}}, {}, MakeAs<TSaveDialog>, {}});
+        return all;
+    }();
+    return classes;
+}
+
+const ComponentClass* Find(std::string_view name)
+{
+    const auto found = Classes().find(name);
+    return found == Classes().end() ? nullptr : &found->second;
+}
 
 }  // namespace
 
