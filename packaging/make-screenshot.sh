@@ -20,7 +20,7 @@ fail() {
     exit 1
 }
 
-source "$(dirname "$0")/x-session.sh"
+source "$(dirname "$0")/../tools/x-session.sh"
 for name in import compare convert; do
     command -v "$name" >/dev/null || fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
 done

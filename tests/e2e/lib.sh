@@ -1,7 +1,9 @@
-# Shared by the end-to-end tests: a private X display, the processes a test starts, and waits
-# that always end. Every process started here is ended by its id when the test exits.
+# Shared by the end-to-end tests: a private X display (tools/x-session.sh), the processes a test
+# starts, and waits that always end. Every process started here is ended by its id when the test
+# exits.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x-session.sh"
 
 # The program's names, from the build (cmake/QuorvelNames.cmake): the main window's caption,
 # and the application's title, which its error boxes wear and which is its window class.
@@ -20,6 +22,7 @@ cleanup() {
     for pid in "${started_pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+    x_session_stop
     [ -n "${e2e_work:-}" ] && rm -rf "$e2e_work"
 }
 trap cleanup EXIT
@@ -59,25 +62,16 @@ wait_until() {
     done
 }
 
-# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked. Xvfb picks
-# the display number itself and says which once it is ready, so tests started together never
-# pick the same one.
+# start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
-    started_pids+=($!)
-    wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$e2e_work/display")"
-    wait_until 10 xdpyinfo || { echo "Xvfb did not answer" >&2; exit 1; }
     if [ "${1:-}" = with-wm ]; then
-        openbox >"$e2e_work/openbox.log" 2>&1 &
-        started_pids+=($!)
-        wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
+        x_session_start --screen 1600x1000x24
+    else
+        x_session_start --no-window-manager --screen 1600x1000x24
     fi
 }
 
-window_manager_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
-}
+window_manager_running() { x_has_window_manager; }
 
 # start_program PATH: starts it with its output kept; sets program_pid.
 start_program() {
@@ -134,6 +128,12 @@ key() {
     shift
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers "$@"
+}
+
+# type_into_dialog TEXT: replaces the save dialog's file name with TEXT and presses Return.
+type_into_dialog() {
+    x_type_into_dialog "$1"
+    xdotool key --clearmodifiers Return
 }
 
 # screenshot WINDOW FILE

@@ -6,14 +6,6 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 
-# type_into_dialog PATH: replaces the save dialog's name with PATH and presses Return.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$1"
-    xdotool key --clearmodifiers Return
-}
-
 start_display with-wm
 start_program "$program"
 check "the main window comes up" wait_until 20 window_named "$caption"

@@ -84,14 +84,6 @@ iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
 
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
-# type_into_dialog TEXT: replaces the save dialog's file name with TEXT and presses Return.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$1"
-    xdotool key --clearmodifiers Return
-}
-
 open_dialog() {
     key "$main" "$@"
     wait_until 20 window_named "Save As"

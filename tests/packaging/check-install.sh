@@ -168,7 +168,7 @@ check_deb_install() {
     fi
     need apt-get
     x_timeout=60
-    source "$packaging/x-session.sh"
+    source "$here/../../tools/x-session.sh"
     local deb
     deb=$(deb_in "$build")
     work=$(mktemp -d)
