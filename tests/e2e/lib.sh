@@ -136,6 +136,24 @@ type_into_dialog() {
     xdotool key --clearmodifiers Return
 }
 
+# input_time WINDOW: when the program last took a key or a click in that window: the X server's
+# time that it sets in _NET_WM_USER_TIME as it reads the event, on the window or on the one that
+# _NET_WM_USER_TIME_WINDOW names for it (Wine's way).
+input_time() {
+    local holder
+    holder=$(xprop -id "$1" _NET_WM_USER_TIME_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
+    xprop -id "${holder:-$1}" _NET_WM_USER_TIME 2>/dev/null | sed -n 's/.* = //p'
+}
+
+# key_read WINDOW KEYS...: types the keys, and waits until the program has read them; what they
+# should not do is then judged after a short grace, not after a guess at how slow the machine is.
+key_read() {
+    local window=$1 before
+    before=$(input_time "$window")
+    key "$@"
+    wait_until 20 test "$(input_time "$window")" != "$before"
+}
+
 # screenshot WINDOW FILE
 screenshot() {
     import -window "$1" "$2"

@@ -20,8 +20,8 @@ echo "outer frame: $x,$y ${w}x$h"
 check "the outer frame is at 416,232 and measures 555 x 477" test "$x $y $w $h" = "416 232 555 477"
 screenshot "$frame" "$shots/main-window.png"
 
-key "$main" ctrl+s
-sleep 0.5  # time for a dialog that should not come
+check "the program reads Ctrl+S" key_read "$main" ctrl+s
+sleep 0.2  # for the dialog that should not come
 check "Ctrl+S does not run Save" test -z "$(windows_named 'Save As')"
 
 key "$main" alt+s

@@ -121,8 +121,8 @@ check "the taskbar entry is the application window's, not the main window's" \
 echo "main window (client part): $(geometry "$main"), frame: $(geometry "$(frame_of "$main")")"
 screenshot "$(frame_of "$main")" "$shots/wine-main-window.png"
 
-key "$main" ctrl+s
-sleep 2  # time for a dialog that should not come
+check "the program reads Ctrl+S" key_read "$main" ctrl+s
+sleep 0.5  # for the dialog that should not come
 check "Ctrl+S does not run Save" no_window_named "Save As"
 
 check "Alt+S opens the save dialog" open_dialog alt+s
