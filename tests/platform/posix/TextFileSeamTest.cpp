@@ -3,10 +3,12 @@
 #include "PosixFileCalls.h"
 
 #include "CreateEmptyFile.h"
-#include "EInOutError.h"
 #include "CaseName.h"
+#include "EInOutError.h"
+#include "InOutRes.h"
 #include "OpenDescriptorCount.h"
 #include "TempDir.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,42 @@ TEST_F(SeamTest, OnlyOpensAndClosesAFileThatIsAlreadyEmpty)
         TraceOneSave(dir / "target");
         EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "close"}));
     }
+}
+
+// Whatever path leaves a record open, dropping it releases the descriptor.
+TEST_F(SeamTest, ARecordDroppedWhileOpenClosesItsDescriptor)
+{
+    TempDir dir;
+    const int descriptorsBefore = OpenDescriptorCount();
+    {
+        TextFile file;
+        AssignFile(file, dir / "target");
+        Rewrite(file);
+        ASSERT_EQ(IOResult().Code, 0);
+        ASSERT_EQ(file.Mode, TextFile::TMode::Output);
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + 1);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+// A record that is not open has nothing to close: the run-time library's "file not open", and
+// no system call, before the first open and after a close alike.
+TEST_F(SeamTest, ClosingARecordThatIsNotOpenLeavesFileNotOpen)
+{
+    TempDir dir;
+    TextFile file;
+    AssignFile(file, dir / "target");
+    FileCalls().Close = [](int fd) { return trace.push_back("close"), SystemFileCalls().Close(fd); };
+
+    CloseFile(file);
+    EXPECT_EQ(IOResult().Code, kFileNotOpen);
+
+    Rewrite(file);
+    CloseFile(file);
+    ASSERT_EQ(IOResult().Code, 0);
+    CloseFile(file);
+    EXPECT_EQ(IOResult().Code, kFileNotOpen);
+    EXPECT_EQ(trace, std::vector<std::string>{"close"});
 }
 
 }  // namespace
