@@ -7,6 +7,7 @@
 #include "EAbort.h"
 #include "EInOutError.h"
 #include "ModalDriver.h"
+#include "ReportCase.h"
 #include "RunMenuCommand.h"
 #include "TApplication.h"
 #include "TApplicationBackend.h"
@@ -293,11 +294,6 @@ TEST_F(FormWindow, AFailureShowsOneStopBoxOverTheProgramAndTheWindowCarriesOn)
 }
 
 // The reporter, fed directly through the dispatch every handler runs in.
-struct ReportCase {
-    const char* name;
-    std::function<void()> handler;
-    const char* shown;
-};
 
 class Reporter : public FormWindow, public testing::WithParamInterface<ReportCase> {};
 
@@ -314,13 +310,7 @@ TEST_P(Reporter, ShowsTheMessageWithTheFullStopRule)
     ExpectTheMainWindowBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormWindow, Reporter,
-    testing::Values(ReportCase{"TableMessage", [] { throw EInOutError("File access denied", 5); }, "File access denied."},
-                    ReportCase{"EndsInAFullStop", [] { throw Exception("Done."); }, "Done."},
-                    ReportCase{"EndsInAParenthesis", [] { throw Exception("Failed (code 5)"); }, "Failed (code 5)"},
-                    ReportCase{"NotOneOfOurs", [] { throw std::runtime_error("out of luck"); }, "out of luck."}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(FormWindow, Reporter, testing::ValuesIn(ReportCases()), CaseName());
 
 TEST_F(FormWindow, AnAbortIsDroppedWithoutABox)
 {
