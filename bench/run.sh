@@ -128,6 +128,7 @@ wine_key=
 cleanup() {
     local status=$?
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+    x_session_stop
     [ -z "$wine_key" ] || tools/wine-test-env.sh teardown "$wine_key" >/dev/null 2>&1 || true
     if [ $status -eq 0 ]; then rm -rf "$work"; else echo "bench: logs kept in $work" >&2; fi
 }
@@ -145,12 +146,11 @@ await() {
     done
 }
 
-# A display of its own: -displayfd makes Xvfb pick a free number and say which once it listens.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-started+=("$!")
-await 10 test -s "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
-display=:$(head -n1 "$work/display")
-export DISPLAY=$display
+# A display of its own, as the tests make theirs; the window manager comes below, in the clean
+# environment every measured program has.
+source tools/x-session.sh
+x_session_start --no-window-manager --screen 1280x1024x24
+display=$DISPLAY
 
 # The same clean environment for every program: no session bus (a missing one fails at once,
 # while an unset one may be autolaunched), no accessibility bus, a private home.
