@@ -1,6 +1,6 @@
 # A private X display, with a window manager unless asked otherwise, for running the program
 # where nobody sits: sourced by the end-to-end tests (through tests/e2e/lib.sh), by the package's
-# tests and its screenshot, and by tools/run.sh.
+# tests and its screenshot, by tools/run.sh, and by bench/run.sh for its display.
 #
 #   x_session_start [--no-window-manager] [--screen WxHxDEPTH]
 #                            Xvfb (and openbox) on a display nobody uses; exports DISPLAY
