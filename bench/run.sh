@@ -70,10 +70,13 @@ tools/setup-debian.sh
 [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target bench_programs >/dev/null
 bin=$PWD/build/$preset/bench
+report=$PWD/bench/report.py
+# The program's names, as the build has them (cmake/QuorvelNames.cmake).
+source "build/$preset/names.sh"
 
 stand_in=0
 if [ -z "$program" ]; then
-    program=$PWD/build/$preset/app/Quorvel_IDE_1_0
+    program=$PWD/build/$preset/app/$QUORVEL_EXECUTABLE
     [ -s "$bin/program_path.txt" ] && program=$(head -n1 "$bin/program_path.txt")
     if [ ! -x "$program" ]; then
         program=$bin/least_qt
@@ -125,6 +128,7 @@ wine_key=
 cleanup() {
     local status=$?
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+    x_session_stop
     [ -z "$wine_key" ] || tools/wine-test-env.sh teardown "$wine_key" >/dev/null 2>&1 || true
     if [ $status -eq 0 ]; then rm -rf "$work"; else echo "bench: logs kept in $work" >&2; fi
 }
@@ -142,12 +146,11 @@ await() {
     done
 }
 
-# A display of its own: -displayfd makes Xvfb pick a free number and say which once it listens.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-started+=("$!")
-await 10 test -s "$work/display" || fail "Xvfb did not start (see $work/xvfb.log)"
-display=:$(head -n1 "$work/display")
-export DISPLAY=$display
+# A display of its own, as the tests make theirs; the window manager comes below, in the clean
+# environment every measured program has.
+source tools/x-session.sh
+x_session_start --no-window-manager --screen 1280x1024x24
+display=$DISPLAY
 
 # The same clean environment for every program: no session bus (a missing one fails at once,
 # while an unset one may be autolaunched), no accessibility bus, a private home.
@@ -166,7 +169,7 @@ cpu_ms() {
     for task in /proc/"$1"/task/*/schedstat; do
         read -r run _ <"$task" 2>/dev/null && total=$((total + run))
     done
-    awk -v ns="$total" 'BEGIN {if (ns > 0) printf "%.3f", ns / 1e6}'
+    [ "$total" -eq 0 ] || printf '%d.%03d' $((total / 1000000)) $((total / 1000 % 1000))
 }
 
 # trial NAME KIND -- COMMAND...: one launch, measured. KIND "startup" waits for the main window's
@@ -176,7 +179,7 @@ cpu_ms() {
 trial() {
     local name=$1 kind=$2
     shift 3
-    local match=(--title "Quorvel IDE v1.0") extra=()
+    local match=(--title "$QUORVEL_CAPTION") extra=()
     [ "$name" = zenity ] && match=(--class zenity)
     [ "$kind" = dialog ] && [ "$name" != zenity ] && extra=(--save-dialog)
     rm -f "$work/ready" "$work/stamp"
@@ -258,24 +261,6 @@ for ((round = 1; round <= rounds; round++)); do
 done
 echo >&2
 
-# The median of the values (second column) of a results file, or n/a.
-median() {
-    [ -s "$1" ] || { echo "n/a"; return; }
-    awk '{print $2}' "$1" | sort -g |
-        awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-
-# The ratio of two programs' values round by round, one line per round both have.
-paired_ratios() {
-    LC_ALL=C join <(LC_ALL=C sort -k1,1 "$1") <(LC_ALL=C sort -k1,1 "$2") | awk '{print $1, $2 / $3}'
-}
-cell() {
-    local file=$results/$1.$2 scale=${3:-1}
-    local m
-    m=$(median "$file")
-    [ "$m" = n/a ] && { echo "-"; return; }
-    awk -v m="$m" -v s="$scale" 'BEGIN {printf "%.1f", m / s}'
-}
 
 label=program
 [ $stand_in -eq 1 ] && label="program*"
@@ -289,44 +274,7 @@ echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox
 echo "priority: nice $(nice)"
 echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo
-printf '%-36s %10s %10s %10s %10s\n' "measure" "$label" "least Qt" "bare Xlib" "zenity"
-row() {
-    local scale=${3:-1}
-    printf '%-36s %10s %10s %10s %10s\n' "$1" "$(cell program "$2" "$scale")" "$(cell least_qt "$2" "$scale")" \
-        "$(cell bare_xlib "$2" "$scale")" "$(cell zenity "$2" "$scale")"
-}
-row "start-up to first frame (ms)" startup
-row "start-up to window mapped (ms)" mapped
-row "CPU time to first frame (ms)" startup_cpu
-row "time to save dialog mapped (ms)" dialog
-row "time to save dialog drawn (ms)" dialog_frame
-row "CPU time to save dialog (ms)" dialog_cpu
-row "RSS, window idle (MiB)" idle_rss 1024
-row "RSS, save dialog open (MiB)" dialog_rss 1024
-most_common() { [ -s "$results/$1.frame_area" ] && awk '{print $2}' "$results/$1.frame_area" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
-printf '%-36s %10s %10s %10s %10s\n' "first frame covered (pixels)" "$(most_common program)" "$(most_common least_qt)" \
-    "$(most_common bare_xlib)" "-"
-
-echo
-# A goal's ratio is the median of the round-by-round ratios: the two programs of a pair ran next
-# to each other in every round, so a slow spell of the machine falls on both.
-printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
-goal() {
-    local text=$1 mine=$results/$2 theirs=$results/$3 limit=$4 r
-    if [ ! -s "$mine" ] || [ ! -s "$theirs" ]; then
-        printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no measurement)"
-        return
-    fi
-    paired_ratios "$mine" "$theirs" >"$work/ratios"
-    r=$(median "$work/ratios")
-    [ "$r" != n/a ] || { printf '%-46s %8s %8s  %s\n' "$text" "-" "$limit" "MISSED (no round has both)"; return; }
-    awk -v r="$r" -v l="$limit" -v t="$text" \
-        'BEGIN {printf "%-46s %8.3f %8.2f  %s\n", t, r, l, (r <= l ? "met" : "MISSED")}'
-}
-goal "start-up <= 1.10 x least Qt" program.startup least_qt.startup 1.10
-goal "start-up <= 2 x bare Xlib" program.startup bare_xlib.startup 2.00
-goal "time to save dialog <= zenity" program.dialog zenity.dialog 1.00
-goal "idle RSS <= 1.10 x least Qt" program.idle_rss least_qt.idle_rss 1.10
+python3 "$report" linux "$results" "$label" || fail "the figures could not be read"
 
 harness_failed=0
 for failures in "$results"/*.failed; do
@@ -351,31 +299,7 @@ if [ $file_step -eq 1 ]; then
     TMPDIR=$work "$(dirname "$0")/file_step/count_syscalls.sh" "$bin/file_step_once" "$work/syscalls.txt" \
         || fail "counting the file step's system calls failed"
 
-    # Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...; the name is quoted.
-    # Prints the medians of wall and CPU time, in microseconds.
-    times_us() {
-        awk -F, -v n="\"$1/real_time_median\"" '$1 == n {
-            f = ($5 == "ns" ? 1e-3 : $5 == "us" ? 1 : $5 == "ms" ? 1e3 : 1e6); print $3 * f, $4 * f }' "$work/file_step.csv"
-    }
-    calls_of() { awk -v s="$1" -v c="$2" '$1 == s && $2 == c {print $3}' "$work/syscalls.txt"; }
-    # The goal is judged on wall time, what a Save costs the user; the CPU-time ratio shows how
-    # much of a difference is waiting (the journal, a busy disk) rather than work.
-    printf '%-12s %16s %16s %7s %8s %7s %9s %5s  %s\n' "file" "CreateEmptyFile" "open+close" "ratio" "result" \
-        "cpu" "syscalls" "bare" "result"
-    for case in new_path empty_file 100MB_file; do
-        read -r ours ours_cpu < <(times_us "CreateEmptyFile/$case") || true
-        read -r bare bare_cpu < <(times_us "bare_open_close/$case") || true
-        if [ -z "${ours:-}" ] || [ -z "${bare:-}" ]; then fail "no benchmark result for $case"; fi
-        ours_calls=$(calls_of quorvel "$case")
-        bare_calls=$(calls_of bare "$case")
-        awk -v c="$case" -v a="$ours" -v b="$bare" -v ac="$ours_cpu" -v bc="$bare_cpu" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
-            r = a / b
-            printf "%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s\n", c, a, b, r, (r <= 1.5 ? "met" : "MISSED"),
-                ac / bc, n, m, (n <= 6 ? "met" : "MISSED")
-        }'
-    done
-    echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
-    echo "calls of CreateEmptyFile: $(awk '$1 == "quorvel" && $2 == "100MB_file" {print $4}' "$work/syscalls.txt")"
+    python3 "$report" file-step "$work/file_step.csv" "$work/syscalls.txt" || fail "the file step's figures could not be read"
 fi
 
 if [ $growth -eq 1 ]; then
@@ -421,45 +345,8 @@ if [ $growth -eq 1 ]; then
         done
         for pid in "${series[@]}"; do stop "$pid"; done
         exec 7>&- 8>&-
-        # growth_value NAME KEY: one key=value line of a series' output.
-        growth_value() { sed -n "s/^$2=//p" "$work/$1.out"; }
-        tenth=$(growth_value save_growth span)
-        growth_row() {
-            local text=$1 key=$2 scale=${3:-1}
-            awk -v t="$text" -v a="$(growth_value save_growth "$key")" -v b="$(growth_value least_qt_saves "$key")" -v s="$scale" \
-                'BEGIN {printf "%-44s %10.1f %10.1f\n", t, a / s, b / s}'
-        }
-        printf '%-44s %10s %10s\n' "measure" "program" "least Qt"
-        growth_row "time of a Save, first $tenth (ms, median)" first_ms_median
-        growth_row "time of a Save, last $tenth (ms, median)" last_ms_median
-        growth_row "time of a Save, first $tenth (ms, mean)" first_ms_mean
-        growth_row "time of a Save, last $tenth (ms, mean)" last_ms_mean
-        growth_row "CPU time of a Save, first $tenth (ms, median)" first_cpu_ms_median
-        growth_row "CPU time of a Save, last $tenth (ms, median)" last_cpu_ms_median
-        for after in 0 "$tenth" $((saves / 2)) "$saves"; do
-            growth_row "RSS after $after Saves (MiB)" "rss_kib_after_$after" 1024
-        done
-        # What each Save adds once the first dialogs have loaded what every later one shares.
-        per_save() {
-            awk -v a="$(growth_value "$1" "rss_kib_after_$tenth")" -v b="$(growth_value "$1" "rss_kib_after_$saves")" \
-                -v n=$((saves - tenth)) 'BEGIN {printf "%.2f", (b - a) / n}'
-        }
-        rss_ours=$(per_save save_growth)
-        rss_theirs=$(per_save least_qt_saves)
-        awk -v t="RSS growth per Save, $tenth to $saves (KiB)" -v a="$rss_ours" -v b="$rss_theirs" 'BEGIN {printf "%-44s %10.2f %10.2f\n", t, a, b}'
-        growth_of() {
-            awk -v a="$(growth_value "$1" last_ms_median)" -v b="$(growth_value "$1" first_ms_median)" 'BEGIN {printf "%.3f", a / b}'
-        }
-        ours=$(growth_of save_growth)
-        theirs=$(growth_of least_qt_saves)
-        awk -v t="last $tenth / first $tenth (median time)" -v a="$ours" -v b="$theirs" 'BEGIN {printf "%-44s %10.3f %10.3f\n", t, a, b}'
-        echo
-        # Qt's own share of any slowing is taken off: what is left is the program's.
-        printf '%-46s %8s %8s  %s\n' "goal" "value" "limit" "result"
-        awk -v a="$ours" -v b="$theirs" -v n="$tenth" \
-            'BEGIN {r = a / b; printf "%-46s %8.3f %8.2f  %s\n", "slowing <= 1.10 x least Qt'"'"'s (last / first " n ")", r, 1.10, (r <= 1.10 ? "met" : "MISSED")}'
-        awk -v a="$rss_ours" -v b="$rss_theirs" \
-            'BEGIN {printf "%-46s %8.2f %8.2f  %s\n", "RSS growth per Save <= least Qt'"'"'s + 1 KiB", a, b + 1, (a <= b + 1 ? "met" : "MISSED")}'
+        python3 "$report" growth "$work/save_growth.out" "$work/least_qt_saves.out" "$saves" ||
+            fail "the growth series' figures could not be read"
     fi
 fi
 
@@ -473,8 +360,8 @@ if [ $wine_part -eq 1 ]; then
         if ! grep -qx 'QUORVEL_BUILD_BENCH:BOOL=ON' "$windows_build/CMakeCache.txt" 2>/dev/null; then
             cmake --preset windows >/dev/null || fail "configuring the Windows build failed"
         fi
-        cmake --build --preset windows --target Quorvel_IDE_1_0 least_win32 >/dev/null || fail "the Windows build failed"
-        windows_program=$windows_build/app/Quorvel_IDE_1_0.exe
+        cmake --build --preset windows --target "$QUORVEL_EXECUTABLE" least_win32 >/dev/null || fail "the Windows build failed"
+        windows_program=$windows_build/app/$QUORVEL_EXECUTABLE.exe
         windows_floor=$windows_build/bench/least_win32.exe
 
         # Wine runs as an ordinary user with a prefix of its own, made for this run. That user
@@ -495,7 +382,7 @@ if [ $wine_part -eq 1 ]; then
         wine_trial() {
             local name=$1 exe=$2
             rm -f "$work/ready" "$wine_dir/stamp"
-            timeout -k 2 $((timeout + 5)) "$bin/xwait" --title "Quorvel IDE v1.0" --timeout "$timeout" \
+            timeout -k 2 $((timeout + 5)) "$bin/xwait" --title "$QUORVEL_CAPTION" --timeout "$timeout" \
                 --since-file "$wine_dir/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
             local watcher=$!
             started+=("$watcher")
@@ -543,21 +430,7 @@ if [ $wine_part -eq 1 ]; then
 
         echo "Windows build under $(wine --version 2>/dev/null || echo Wine), as an ordinary user in a prefix of its own, one unmeasured launch each first"
         echo "program: $windows_program"
-        printf '%-36s %10s %12s\n' "measure" "program" "least Win32"
-        wine_row() {
-            printf '%-36s %10s %12s\n' "$1" "$(cell win_program "$2")" "$(cell win_floor "$2")"
-        }
-        wine_row "start-up to first frame (ms)" startup
-        wine_row "start-up to window mapped (ms)" mapped
-        wine_row "CPU time to first frame (ms)" startup_cpu
-        program_bytes=$(stat -c %s "$windows_program")
-        floor_bytes=$(stat -c %s "$windows_floor")
-        awk -v a="$program_bytes" -v b="$floor_bytes" 'BEGIN {printf "%-36s %10.1f %12.1f\n", "executable size (KiB)", a / 1024, b / 1024}'
-        printf '%-36s %10s %12s\n' "first frame covered (pixels)" "$(most_common win_program)" "$(most_common win_floor)"
-        echo
-        printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
-        goal "start-up <= 1.10 x least Win32" win_program.startup win_floor.startup 1.10
-        awk -v a="$program_bytes" 'BEGIN {r = a / 1e6; printf "%-46s %8.3f %8.2f  %s\n", "executable < 1 MB (size / 1,000,000 bytes)", r, 1, (r < 1 ? "met" : "MISSED")}'
+        python3 "$report" windows "$results" "$windows_program" "$windows_floor" || fail "the Windows figures could not be read"
         for failures in "$results"/win_*.failed; do
             [ -e "$failures" ] || continue
             what=$(basename "$failures" .failed)

@@ -2,7 +2,7 @@
 # The main window's picture that the AppStream metadata shows in software centres: runs the
 # program on a private X display, waits until its window is up, focused and painted, writes a
 # PNG of it with the window manager's frame, and closes the window again.
-#   make-screenshot.sh PROGRAM OUTPUT_PNG
+#   QUORVEL_CAPTION=CAPTION make-screenshot.sh PROGRAM OUTPUT_PNG
 # Prints the window's size, frame included, as WIDTHxHEIGHT; fails unless the program exits
 # with status 0 once its window is closed.
 set -euo pipefail
@@ -20,7 +20,7 @@ fail() {
     exit 1
 }
 
-source "$(dirname "$0")/x-session.sh"
+source "$(dirname "$0")/../tools/x-session.sh"
 for name in import compare convert; do
     command -v "$name" >/dev/null || fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
 done
@@ -28,7 +28,7 @@ done
 trap x_session_stop EXIT
 x_session_start
 x_session_run "$program"
-window=$(x_wait_for_window "Quorvel IDE v1.0")
+window=$(x_wait_for_window "${QUORVEL_CAPTION:?is the main window caption}")
 # An unfocused window wears the inactive frame.
 x_wait_until_active "$window"
 

@@ -16,7 +16,8 @@
 # --no-display: the prefix's programs make their windows with Wine's null driver, which needs
 # no X server; without it, a window needs a display (see --display) or cannot be made.
 # Options of run: --display=DISPLAY lets EXE use that X display (by default it has none);
-# --also=FILE puts FILE beside EXE, where EXE finds it by its bare name; --show=max or --show=min
+# --also=PATH puts a copy of the file or folder PATH beside EXE, where EXE finds it by its bare
+# name, whether or not the Wine user may enter the folders above PATH; --show=max or --show=min
 # starts EXE through Wine's start.exe with /max or /min (which Wine's start.exe turns into
 # SW_SHOWMAXIMIZED and SW_SHOWMINIMIZED); --env=NAME=VALUE sets a variable of EXE's environment
 # (LANG, say, for a user of another language).
@@ -136,7 +137,8 @@ run)
     # A copy of the Wine user's own: the build folder need not be readable to that user.
     stage=$(mktemp -d "$run_dir/exe.XXXXXX")
     trap 'rm -rf "$stage"' EXIT
-    install -m 0755 "$exe" "${also[@]}" "$stage/"
+    install -m 0755 "$exe" "$stage/"
+    [ ${#also[@]} -eq 0 ] || cp -R "${also[@]}" "$stage/"
     [ ${#as_wine_user[@]} -eq 0 ] || chown -R "$wine_user:$wine_user" "$stage"
     cd "$stage"
     status=0

@@ -11,9 +11,7 @@
 
 #include "SaveSeries.h"
 #include "TApplication.h"
-#include "TFormWindow.h"
-
-#include <QAction>
+#include "RunMenuCommand.h"
 
 #include <cstdlib>
 
@@ -23,7 +21,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize();
     Application->CreateForm(Form1);
-    series.Start([] { Form1->Window().widget.commands.front()->trigger(); }, [] { Application->Terminate(); });
+    series.Start([] { RunMenuCommand(*Form1, "s1"); }, [] { Application->Terminate(); });
     Application->Run();
     return series.Failed() ? 1 : 0;
 }

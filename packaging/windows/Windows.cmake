@@ -2,8 +2,8 @@
 # installed beside it, and the licence. cpack makes an installer of it (NSIS, with the script
 # beside this file) and a portable zip of the same files.
 # The target's file name, which the installer's script needs before any target is built.
-set(program Quorvel_IDE_1_0${CMAKE_EXECUTABLE_SUFFIX})
-install(TARGETS Quorvel_IDE_1_0 RUNTIME DESTINATION .)
+set(program ${QUORVEL_EXECUTABLE}${CMAKE_EXECUTABLE_SUFFIX})
+install(TARGETS ${QUORVEL_EXECUTABLE} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_GENERATOR NSIS ZIP)

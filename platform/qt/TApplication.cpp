@@ -1,9 +1,7 @@
 #include "TApplication.h"
 
-#include "DefaultTitle.h"
 #include "ExecutablePath.h"
 #include "FormAccessibility.h"
-#include "FullStop.h"
 #include "IconImage.h"
 #include "Resources.h"
 #include "StartupFailure.h"
@@ -11,7 +9,6 @@
 #include "QtText.h"
 #include "TFormWindow.h"
 #include "QtTranslations.h"
-#include "TranslatedResources.h"
 
 #include <QIcon>
 #include <QImage>
@@ -117,19 +114,12 @@ QWidget* ActiveFormWindow()
     return main ? &main->Window().widget : nullptr;
 }
 
-TApplication::TApplication()
-    : TComponent(nullptr),
-      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
-      backend_(std::make_unique<TBackend>())
-{
-    LoadTranslatedResources();
-}
-
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (backend_->qt) return;
+    // The program catches nothing, so an error that leaves main (a form that cannot be made)
+    // comes here without unwinding: nothing frees the form or clears the program's reference to
+    // it, and nothing needs to, as the process ends.
     std::set_terminate(ReportStartupFailure);
 
     backend_->argv0 = ExecutablePath();

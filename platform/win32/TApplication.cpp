@@ -1,16 +1,10 @@
 #include "TApplication.h"
 
-#include "DefaultTitle.h"
-#include "Exception.h"
-#include "ExecutablePath.h"
-#include "FullStop.h"
 #include "StartupFailure.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
 #include "TaskModal.h"
-#include "TranslatedResources.h"
 
-#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -91,19 +85,12 @@ HWND ActiveFormWindow()
     return main ? TFormWindowHandle(*main) : ApplicationWindow();
 }
 
-TApplication::TApplication()
-    : TComponent(nullptr),
-      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
-      backend_(std::make_unique<TBackend>())
-{
-    LoadTranslatedResources();
-}
-
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (backend_->window) return;
+    // The program catches nothing, so an error that leaves main (a form that cannot be made)
+    // comes here without unwinding: nothing frees the form or clears the program's reference to
+    // it, and nothing needs to, as the process ends.
     std::set_terminate(ReportStartupFailure);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);

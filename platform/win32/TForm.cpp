@@ -107,7 +107,6 @@ TForm::~TForm()
 
 void TForm::CreateHandle()
 {
-    Application->Initialize();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     RegisterFormClass(instance);
     window_ = std::make_unique<TWindow>();

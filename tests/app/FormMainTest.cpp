@@ -7,8 +7,9 @@
 #include "EAbort.h"
 #include "EInOutError.h"
 #include "ModalDriver.h"
+#include "ReportCase.h"
+#include "RunMenuCommand.h"
 #include "TApplication.h"
-#include "TFormWindow.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 #include "TSaveDialog.h"
@@ -18,11 +19,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -32,13 +35,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TFormWindow& Window() { return Form1->Window().widget; }
+// The main form's window, as Qt lists it: the one top-level widget shown before any test runs.
+QWidget* mainWindow = nullptr;
+QWidget& Window() { return *mainWindow; }
 
 // Chooses Save from the menu bar, as a click on it does.
 void ChooseSave()
 {
-    ASSERT_EQ(Window().commands.size(), 1u);
-    Window().commands.front()->trigger();
+    ASSERT_TRUE(RunMenuCommand(*Form1, "s1"));
 }
 
 ModalDriver::Step Answer(const QString& path)
@@ -112,9 +116,11 @@ TEST_F(FormMain, IsBuiltFromItsLayout)
     ASSERT_EQ(Form1->MainMenu1->Items.size(), 1u);
     EXPECT_EQ(Form1->MainMenu1->Items.front(), Form1->s1);
     EXPECT_EQ(Form1->s1->Caption, "Save");
-    ASSERT_EQ(Window().menuBar->actions().size(), 1);
-    EXPECT_EQ(Window().menuBar->actions().front()->text(), "&Save");
-    EXPECT_EQ(Window().menuBar->actions().front()->menu(), nullptr) << "Save is a command, not a menu";
+    const auto* menuBar = Window().findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(menuBar->actions().front()->text(), "&Save");
+    EXPECT_EQ(menuBar->actions().front()->menu(), nullptr) << "Save is a command, not a menu";
     EXPECT_TRUE(Form1->SaveDialog1->FileName.empty());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     // The title follows the executable's name: this test's, here.
@@ -247,11 +253,6 @@ TEST_F(FormMain, ANameTheFileSystemRejectsIsReportedNotDropped)
 }
 
 // The reporter, fed directly through the dispatch every handler runs in.
-struct ReportCase {
-    const char* name;
-    std::function<void()> handler;
-    const char* shown;
-};
 
 class Reporter : public FormMain, public testing::WithParamInterface<ReportCase> {};
 
@@ -265,13 +266,7 @@ TEST_P(Reporter, ShowsTheMessageWithTheFullStopRule)
     EXPECT_EQ(seen.boxesUp, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormMain, Reporter,
-    testing::Values(ReportCase{"TableMessage", [] { throw EInOutError("File access denied", 5); }, "File access denied."},
-                    ReportCase{"EndsInAFullStop", [] { throw Exception("Done."); }, "Done."},
-                    ReportCase{"EndsInAParenthesis", [] { throw Exception("Failed (code 5)"); }, "Failed (code 5)"},
-                    ReportCase{"NotOneOfOurs", [] { throw std::runtime_error("out of luck"); }, "out of luck."}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(FormMain, Reporter, testing::ValuesIn(ReportCases()), CaseName());
 
 TEST_F(FormMain, AnAbortIsDroppedWithoutABox)
 {
@@ -291,6 +286,18 @@ int main(int argc, char** argv)
     Application->Initialize();
     Application->CreateForm(Form1);
     Form1->Show();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        if (mainWindow) {
+            std::fprintf(stderr, "more than one window is shown at start-up\n");
+            return 1;
+        }
+        mainWindow = window;
+    }
+    if (!mainWindow) {
+        std::fprintf(stderr, "no window is shown at start-up\n");
+        return 1;
+    }
     const int result = RUN_ALL_TESTS();
     // Shuts down as the program does: a terminated application's Run frees its forms and Qt.
     Application->Terminate();

@@ -53,6 +53,23 @@ TEST(LayoutBinding, GivesTheFormEveryValueOfItsLayout)
     EXPECT_EQ(form.s1->Owner(), &form);
 }
 
+// Left to itself the menu gives its items access keys; told maManual it shows the captions as
+// they stand.
+TEST(LayoutBinding, AManualMenuShowsItsCaptionsUnchanged)
+{
+    std::string text = Layout();
+    const std::string menu = "object MainMenu1: TMainMenu\n";
+    const std::size_t at = text.find(menu);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + menu.size(), "    AutoHotkeys = maManual\n");
+
+    TForm1 form(nullptr);
+    Apply(form, text);
+    ASSERT_NE(form.MainMenu1, nullptr);
+    EXPECT_EQ(form.MainMenu1->AutoHotkeys, TMainMenu::TAutoHotkeys::maManual);
+    EXPECT_EQ(form.MainMenu1->DisplayCaptions(), std::vector<std::string>{"Save"});
+}
+
 struct EditCase {
     const char* name;
     const char* find;     // a line of the layout...

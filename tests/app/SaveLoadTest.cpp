@@ -7,11 +7,10 @@
 
 #include "ModalDriver.h"
 #include "OpenDescriptorCount.h"
+#include "RunMenuCommand.h"
 #include "TApplication.h"
-#include "TFormWindow.h"
 #include "TempDir.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -38,8 +37,6 @@ int saveCount = 2000;
 constexpr int kWarmUpSaves = 8;
 constexpr long kGrowthLimitKilobytes = 1024;
 const std::string kContent = "content to keep";
-
-TFormWindow& Window() { return Form1->Window().widget; }
 
 long ResidentKilobytes()
 {
@@ -116,7 +113,7 @@ protected:
         }
         {
             ModalDriver driver(std::move(steps));
-            Window().commands.front()->trigger();
+            EXPECT_TRUE(RunMenuCommand(*Form1, "s1"));
             EXPECT_TRUE(driver.Done()) << "Save " << saves + 1;
         }
 
@@ -146,7 +143,6 @@ protected:
 
 TEST_F(SaveLoad, ThousandsOfSavesLeaveNoWindowDescriptorOrMemoryBehind)
 {
-    ASSERT_EQ(Window().commands.size(), 1u);
     for (int i = 0; i < kWarmUpSaves; ++i) {
         if (!Save(kTurns[i % 4])) return;
     }
@@ -176,7 +172,7 @@ TEST_F(SaveLoad, ThousandsOfSavesLeaveNoWindowDescriptorOrMemoryBehind)
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
-            EXPECT_EQ(window, &Window()) << window->metaObject()->className() << " left open";
+            EXPECT_EQ(window->windowTitle().toStdString(), Form1->Caption) << window->metaObject()->className() << " left open";
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "CreateEmptyFile.h"
 
 #include "EInOutError.h"
+#include "Attempt.h"
 #include "CaseName.h"
 #include "OpenDescriptorCount.h"
 #include "TempDir.h"
@@ -22,22 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kContent = "precious content\r\n\x1a";
-
-struct Failure {
-    std::int32_t code;
-    std::string message;
-};
-
-// Runs the step and returns what it raised; a step that succeeds gives code 0.
-Failure Attempt(const std::string& path)
-{
-    try {
-        CreateEmptyFile(path);
-    } catch (const EInOutError& error) {
-        return {error.OsErrorCode, error.Message()};
-    }
-    return {0, ""};
-}
 
 TEST(CreateEmptyFile, CreatesAMissingFileEmptyWithTheUsualPermissions)
 {

@@ -1,7 +1,15 @@
-# Shared by the end-to-end tests: a private X display, the processes a test starts, and waits
-# that always end. Every process started here is ended by its id when the test exits.
+# Shared by the end-to-end tests: a private X display (tools/x-session.sh), the processes a test
+# starts, and waits that always end. Every process started here is ended by its id when the test
+# exits.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x-session.sh"
+
+# The program's names, from the build (cmake/QuorvelNames.cmake): the main window's caption,
+# and the application's title, which its error boxes wear and which is its window class.
+caption=${QUORVEL_CAPTION:?is given by CTest}
+title=${QUORVEL_TITLE:?is given by CTest}
+executable=${QUORVEL_EXECUTABLE:?is given by CTest}
 
 started_pids=()
 e2e_failures=0
@@ -14,6 +22,7 @@ cleanup() {
     for pid in "${started_pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
+    x_session_stop
     [ -n "${e2e_work:-}" ] && rm -rf "$e2e_work"
 }
 trap cleanup EXIT
@@ -54,29 +63,19 @@ wait_until() {
 }
 
 # start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked; sets
-# xvfb_pid. Xvfb picks the display number itself and says which once it is ready, so tests
-# started together never pick the same one. e2e_screens, if set, replaces the one screen.
+# xvfb_pid. e2e_screen, if set, is the screen (WxHxDEPTH) in place of 1600x1000x24, and
+# e2e_noreset keeps the server from resetting when its last client leaves.
 start_display() {
-    rm -f "$e2e_work/display"
-    # shellcheck disable=SC2086  # the screens' words are Xvfb's arguments
-    Xvfb -displayfd 3 ${e2e_screens:--screen 0 1600x1000x24} -nolisten tcp 3>"$e2e_work/display" >"$e2e_work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    started_pids+=($!)
-    wait_until 10 test -s "$e2e_work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$e2e_work/display")"
-    wait_until 10 xdpyinfo || { echo "Xvfb did not answer" >&2; exit 1; }
-    if [ "${1:-}" = with-wm ]; then start_window_manager; fi
+    local options=(--screen "${e2e_screen:-1600x1000x24}")
+    [ -n "${e2e_noreset:-}" ] && options+=(--noreset)
+    [ "${1:-}" = with-wm ] || options+=(--no-window-manager)
+    x_session_start "${options[@]}"
+    xvfb_pid=$x_xvfb_pid
 }
 
-start_window_manager() {
-    openbox >"$e2e_work/openbox.log" 2>&1 &
-    started_pids+=($!)
-    wait_until 10 window_manager_running || { echo "openbox did not start" >&2; exit 1; }
-}
+start_window_manager() { x_start_window_manager; }
 
-window_manager_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
-}
+window_manager_running() { x_has_window_manager; }
 
 # start_program PATH: starts it with its output kept; sets program_pid.
 start_program() {
@@ -133,6 +132,30 @@ key() {
     shift
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers "$@"
+}
+
+# type_into_dialog TEXT: replaces the save dialog's file name with TEXT and presses Return.
+type_into_dialog() {
+    x_type_into_dialog "$1"
+    xdotool key --clearmodifiers Return
+}
+
+# input_time WINDOW: when the program last took a key or a click in that window: the X server's
+# time that it sets in _NET_WM_USER_TIME as it reads the event, on the window or on the one that
+# _NET_WM_USER_TIME_WINDOW names for it (Wine's way).
+input_time() {
+    local holder
+    holder=$(xprop -id "$1" _NET_WM_USER_TIME_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
+    xprop -id "${holder:-$1}" _NET_WM_USER_TIME 2>/dev/null | sed -n 's/.* = //p'
+}
+
+# key_read WINDOW KEYS...: types the keys, and waits until the program has read them; what they
+# should not do is then judged after a short grace, not after a guess at how slow the machine is.
+key_read() {
+    local window=$1 before
+    before=$(input_time "$window")
+    key "$@"
+    wait_until 20 test "$(input_time "$window")" != "$before"
 }
 
 # screenshot WINDOW FILE

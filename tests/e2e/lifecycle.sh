@@ -16,8 +16,8 @@ grep -q "cannot open a display" "$e2e_work/err" && pass "the line names the disp
 
 start_display  # no window manager
 start_program "$program"
-check "the main window comes up without a window manager" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "the main window comes up without a window manager" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 read -r x y w h < <(geometry "$main")
 echo "window without a manager: $x,$y ${w}x$h"
 check "the window itself is at 416,232 and measures 555 x 477" test "$x $y $w $h" = "416 232 555 477"
@@ -27,7 +27,7 @@ wait_exit "$program_pid" 20
 check "SIGTERM ends the session with status 0 (was $exit_status)" test "$exit_status" = 0
 
 start_program "$program"
-wait_until 20 window_named "Quorvel IDE v1.0"
+wait_until 20 window_named "$caption"
 kill -HUP "$program_pid"
 wait_exit "$program_pid" 20
 check "SIGHUP too (was $exit_status)" test "$exit_status" = 0
@@ -43,5 +43,5 @@ if [ -n "$box" ]; then
 fi
 wait_exit "$program_pid" 20
 check "and the program exits with status 1 (was $exit_status)" test "$exit_status" = 1
-check "no main window was shown" test -z "$(windows_named 'Quorvel IDE v1.0')"
+check "no main window was shown" test -z "$(windows_named "$caption")"
 finish

@@ -6,30 +6,22 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 
-# type_into_dialog PATH: replaces the save dialog's name with PATH and presses Return.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$1"
-    xdotool key --clearmodifiers Return
-}
-
 start_display with-wm
 start_program "$program"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "the main window comes up" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
 
 check "the window's class is the application title" \
-    bash -c "xprop -id $main WM_CLASS | grep -qx 'WM_CLASS(STRING) = \"Quorvel_IDE_1_0\", \"Quorvel_ide_1_0\"'"
+    bash -c "xprop -id $main WM_CLASS | grep -qxF 'WM_CLASS(STRING) = \"$executable\", \"$title\"'"
 frame=$(frame_of "$main")
 read -r x y w h < <(geometry "$frame")
 echo "outer frame: $x,$y ${w}x$h"
 check "the outer frame is at 416,232 and measures 555 x 477" test "$x $y $w $h" = "416 232 555 477"
 screenshot "$frame" "$shots/main-window.png"
 
-key "$main" ctrl+s
-sleep 0.5  # time for a dialog that should not come
+check "the program reads Ctrl+S" key_read "$main" ctrl+s
+sleep 0.2  # for the dialog that should not come
 check "Ctrl+S does not run Save" test -z "$(windows_named 'Save As')"
 
 key "$main" alt+s
@@ -54,13 +46,13 @@ check "the file is empty" test "$(stat -c %s "$target" 2>/dev/null)" = 0
 key "$main" alt+s
 check "the dialog opens again" wait_until 10 window_named "Save As"
 type_into_dialog "$e2e_work/no such folder/file.txt"
-check "a missing folder shows an error box under the title" wait_until 10 window_named "Quorvel_ide_1_0"
-boxes=$(windows_named "Quorvel_ide_1_0")
+check "a missing folder shows an error box under the title" wait_until 10 window_named "$title"
+boxes=$(windows_named "$title")
 check "exactly one box" test "$(echo "$boxes" | wc -l)" = 1
 box=$(echo "$boxes" | head -n 1)
 screenshot "$(frame_of "$box")" "$shots/error-box.png"
 key "$box" Return
-check "OK closes the box" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"
+check "OK closes the box" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$title\$'"
 check "no file was made" test ! -e "$e2e_work/no such folder"
 
 key "$main" alt+s

@@ -9,7 +9,8 @@ program=$1
 
 # The monitors live as long as the server does not reset, which it would when its last client
 # left: so -noreset, and the window manager before the program.
-e2e_screens="-screen 0 2560x1024x24 -noreset"
+e2e_screen=2560x1024x24
+e2e_noreset=1
 start_display
 xrandr --setmonitor Left 1280/339x1024/271+0+0 screen >/dev/null
 xrandr --setmonitor Right 1280/339x1024/271+1280+0 none

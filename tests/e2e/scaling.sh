@@ -9,7 +9,8 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 # Room for the window at scale 2; -noreset keeps Xft.dpi when the last client leaves.
-e2e_screens="-screen 0 2560x1600x24 -noreset"
+e2e_screen=2560x1600x24
+e2e_noreset=1
 
 # scaled N S: N times S, rounded to the nearest, halves up.
 scaled() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%d", n * s + 0.5 }'; }

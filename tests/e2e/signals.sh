@@ -5,17 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-# type_name PATH: replaces the save dialog's name with PATH, without accepting it.
-type_name() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$1"
-}
-
 # open_save_dialog: chooses Save in the running program's main window and waits for the dialog.
 open_save_dialog() {
     local main
-    main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+    main=$(windows_named "$caption" | head -n 1)
     [ -n "$main" ] || return 1
     key "$main" alt+s
     wait_until 10 window_named "Save As"
@@ -39,34 +32,34 @@ target="$work/kept.txt"
 printf 'content to keep' >"$target"
 before=$(listing)
 start_program "$program"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up" wait_until 20 window_named "$caption"
 check "Save opens the dialog" open_save_dialog
-type_name "$target"
+x_type_into_dialog "$target"
 end_session "with a name typed into the dialog"
 check "the typed file keeps its content" test "$(cat "$target")" = "content to keep"
 check "and nothing else was made" test "$(listing)" = "$before"
 
 # The same with the name certainly in the dialog: chosen once, it fills the next dialog.
 start_program "$program"
-check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up again" wait_until 20 window_named "$caption"
 check "Save opens the dialog again" open_save_dialog
-type_name "$target"
+x_type_into_dialog "$target"
 xdotool key --clearmodifiers Return
 check "a first Save empties the file" wait_until 10 test ! -s "$target"
 printf 'content to keep' >"$target"
 check "the second Save opens the dialog, on that name" open_save_dialog
-type_name "$target"
+x_type_into_dialog "$target"
 end_session "with the dialog on the last name"
 check "the file keeps its content" test "$(cat "$target")" = "content to keep"
 check "and nothing else was made" test "$(listing)" = "$before"
 
 # An error box up after a failed Save.
 start_program "$program"
-check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up a third time" wait_until 20 window_named "$caption"
 check "Save opens the dialog a third time" open_save_dialog
-type_name "$work/no such folder/file.txt"
+x_type_into_dialog "$work/no such folder/file.txt"
 xdotool key --clearmodifiers Return
-check "a missing folder brings up the error box" wait_until 10 window_named "Quorvel_ide_1_0"
+check "a missing folder brings up the error box" wait_until 10 window_named "$title"
 end_session "with the error box up"
 check "nothing was made" test "$(listing)" = "$before"
 check "the file keeps its content" test "$(cat "$target")" = "content to keep"

@@ -25,9 +25,6 @@ files=$("$wine_test_env" files "$wine_key")
 # Wine's drive Z: is the root of the file system.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-title=Quorvel_ide_1_0
-caption="Quorvel IDE v1.0"
-
 # start_wine [--show=max|min]: starts the program under Wine on this display; sets program_pid.
 start_wine() {
     "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$@" "$program" \
@@ -87,14 +84,6 @@ iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
 
 viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
-# type_into_dialog TEXT: replaces the save dialog's file name with TEXT and presses Return.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$1"
-    xdotool key --clearmodifiers Return
-}
-
 open_dialog() {
     key "$main" "$@"
     wait_until 20 window_named "Save As"
@@ -132,8 +121,8 @@ check "the taskbar entry is the application window's, not the main window's" \
 echo "main window (client part): $(geometry "$main"), frame: $(geometry "$(frame_of "$main")")"
 screenshot "$(frame_of "$main")" "$shots/wine-main-window.png"
 
-key "$main" ctrl+s
-sleep 2  # time for a dialog that should not come
+check "the program reads Ctrl+S" key_read "$main" ctrl+s
+sleep 0.5  # for the dialog that should not come
 check "Ctrl+S does not run Save" no_window_named "Save As"
 
 check "Alt+S opens the save dialog" open_dialog alt+s

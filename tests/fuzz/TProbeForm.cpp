@@ -5,16 +5,23 @@
 #include "TMenuItem.h"
 #include "TSaveDialog.h"
 
+namespace {
+
+template <class Component>
+TFormClass::Field Field(std::string name)
+{
+    return {std::move(name), [](TForm&, TComponent& component) { return dynamic_cast<Component*>(&component) != nullptr; }};
+}
+
+}  // namespace
+
 const TFormClass& TProbeForm::ClassInfo() const
 {
     static const TFormClass published{
         "TForm1",
-        {PublishedField("MainMenu1", &TProbeForm::MainMenu1), PublishedField("s1", &TProbeForm::s1),
-         PublishedField("SaveDialog1", &TProbeForm::SaveDialog1)},
-        {PublishedHandler("s1Click", &TProbeForm::s1Click), PublishedHandler("s2Click", &TProbeForm::s2Click)}};
+        {Field<TMainMenu>("MainMenu1"), Field<TMenuItem>("s1"), Field<TSaveDialog>("SaveDialog1")},
+        {PublishedHandler("s1Click", &TProbeForm::Click), PublishedHandler("s2Click", &TProbeForm::Click)}};
     return published;
 }
 
-void TProbeForm::s1Click(TObject*) { ++s1Clicks; }
-
-void TProbeForm::s2Click(TObject*) { ++s2Clicks; }
+void TProbeForm::Click(TObject*) {}

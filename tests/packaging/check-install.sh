@@ -18,8 +18,13 @@ trap 'exit 143' TERM
 here=$(cd "$(dirname "$0")" && pwd)
 packaging=$here/../../packaging
 skipped=77
-app_id=io.github.quorvel.QuorvelIDE
-caption="Quorvel IDE v1.0"
+# The program's names, from the build (cmake/QuorvelNames.cmake).
+app_id=${QUORVEL_APP_ID:?}
+caption=${QUORVEL_CAPTION:?}
+executable=${QUORVEL_EXECUTABLE:?}
+package=${QUORVEL_PACKAGE:?}
+title=${QUORVEL_TITLE:?}
+version=${QUORVEL_VERSION:?}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -46,7 +51,7 @@ expect_files() {
 deb_in() {
     need dpkg
     local deb
-    deb=$1/quorvel-ide_1.0_$(dpkg --print-architecture).deb
+    deb=$1/${package}_${version}_$(dpkg --print-architecture).deb
     [ -f "$deb" ] || fail "cpack wrote no $deb"
     realpath "$deb"
 }
@@ -70,10 +75,10 @@ check_install_tree() {
     timeout 120 cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
         fail "cmake --install failed: $(cat "$work/install.log")"
     expect_files "the installed files" "$(cd "$prefix" && find . ! -type d | sed 's|^\./||')" "$(cat "$list")"
-    [ -x "$prefix/bin/Quorvel_IDE_1_0" ] || fail "the installed program is not executable"
+    [ -x "$prefix/bin/$executable" ] || fail "the installed program is not executable"
     # A path into the build tree would make the installed program load the build's libraries,
     # or none once the build is gone.
-    if readelf -d "$prefix/bin/Quorvel_IDE_1_0" | grep -E 'R(UN)?PATH'; then
+    if readelf -d "$prefix/bin/$executable" | grep -E 'R(UN)?PATH'; then
         fail "the installed program keeps a library search path"
     fi
 
@@ -110,8 +115,8 @@ check_deb_control() {
     deb=$(deb_in "$1")
     need dpkg-deb
     field() { dpkg-deb -f "$deb" "$1"; }
-    expect Package "$(field Package)" quorvel-ide
-    expect Version "$(field Version)" 1.0
+    expect Package "$(field Package)" "$package"
+    expect Version "$(field Version)" "$version"
     expect Architecture "$(field Architecture)" "$(dpkg --print-architecture)"
     expect Maintainer "$(field Maintainer)" "The Quorvel IDE developers <maintainers@quorvel.invalid>"
     expect Section "$(field Section)" utils
@@ -174,14 +179,14 @@ check_deb_install() {
         echo "SKIPPED: installing the package needs root, and this runs as $(id -un)"
         exit $skipped
     fi
-    if installed quorvel-ide; then
-        echo "SKIPPED: quorvel-ide is already installed here, and the test would remove it;" \
-            "apt-get remove quorvel-ide to run it"
+    if installed "$package"; then
+        echo "SKIPPED: $package is already installed here, and the test would remove it;" \
+            "apt-get remove $package to run it"
         exit $skipped
     fi
     need apt-get
     x_timeout=60
-    source "$packaging/x-session.sh"
+    source "$here/../../tools/x-session.sh"
     local deb
     deb=$(deb_in "$build")
     work=$(mktemp -d)
@@ -192,23 +197,23 @@ check_deb_install() {
     plan=$("${apt[@]}" --simulate install "$deb" 2>&1) || fail "apt-get cannot install $deb: $plan"
     mapfile -t packages_added < <(awk '/^Inst / { print $2 }' <<<"$plan")
     echo "apt-get installs: ${packages_added[*]}"
-    printf '%s\n' "${packages_added[@]}" | grep -qx quorvel-ide || fail "apt-get would not install quorvel-ide: $plan"
+    printf '%s\n' "${packages_added[@]}" | grep -qx "$package" || fail "apt-get would not install $package: $plan"
     trap 'restore_packages; rm -rf "$work"' EXIT
     "${apt[@]}" install "$deb" >"$work/install.log" 2>&1 || fail "apt-get install failed: $(cat "$work/install.log")"
 
     expect_files "the package's installed files" \
-        "$(dpkg-query -L quorvel-ide | while read -r path; do [ -d "$path" ] || echo "$path"; done)" \
+        "$(dpkg-query -L "$package" | while read -r path; do [ -d "$path" ] || echo "$path"; done)" \
         "$(sed 's|^|/usr/|' "$list")"
     check_installed_metadata /usr
 
     x_session_start
     # Started by its name, as the desktop entry's Exec does.
-    x_session_run env PATH=/usr/bin:/bin Quorvel_IDE_1_0
+    x_session_run env PATH=/usr/bin:/bin "$executable"
     local window
     window=$(x_wait_for_window "$caption")
-    expect "the running program" "$(readlink "/proc/$x_program_pid/exe")" /usr/bin/Quorvel_IDE_1_0
+    expect "the running program" "$(readlink "/proc/$x_program_pid/exe")" /usr/bin/$executable
     expect "the installed program's window class" "$(xprop -id "$window" WM_CLASS)" \
-        'WM_CLASS(STRING) = "Quorvel_IDE_1_0", "Quorvel_ide_1_0"'
+        "WM_CLASS(STRING) = \"$executable\", \"$title\""
     x_close_window "$window"
     x_wait_for_exit
     [ "$x_exit_status" -eq 0 ] || fail "the installed program exited with status $x_exit_status: $(cat "$x_dir/program.log")"
@@ -219,7 +224,7 @@ check_deb_install() {
     for package in "${packages_added[@]}"; do
         if installed "$package"; then fail "$package is still installed after the test"; fi
     done
-    [ ! -e /usr/bin/Quorvel_IDE_1_0 ] || fail "/usr/bin/Quorvel_IDE_1_0 is left after removing the package"
+    [ ! -e /usr/bin/$executable ] || fail "/usr/bin/$executable is left after removing the package"
 }
 
 check_screenshot() {

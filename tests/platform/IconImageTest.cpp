@@ -35,6 +35,7 @@ struct DamageCase {
     std::size_t at;
     char byte;
     std::size_t keep;  // how much of the file is left
+    const char* reason;
 };
 
 class DamagedIcon : public testing::TestWithParam<DamageCase> {};
@@ -44,19 +45,28 @@ TEST_P(DamagedIcon, IsRefusedWithoutReadingPastTheData)
     std::string ico = TinyIcon();
     if (GetParam().at < ico.size()) ico[GetParam().at] = GetParam().byte;
     ico.resize(std::min(ico.size(), GetParam().keep));
-    EXPECT_THROW(DecodeIcon(ico, "ICON"), EReadError);
+    try {
+        DecodeIcon(ico, "ICON");
+        FAIL() << "decoded without an error";
+    } catch (const EReadError& error) {
+        EXPECT_EQ(error.Message(), std::string("Error reading ICON: ") + GetParam().reason);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     IconImage, DamagedIcon,
-    testing::Values(DamageCase{"NotAnIcon", 2, 2, 1000},
-                    DamageCase{"NoImages", 4, 0, 1000},
-                    DamageCase{"OffsetPastTheEnd", 18, 0x7f, 1000},
-                    DamageCase{"SizePastTheEnd", 15, 0x7f, 1000},
-                    DamageCase{"NotThirtyTwoBits", 22 + 14, 24, 1000},
-                    DamageCase{"Compressed", 22 + 16, 3, 1000},
-                    DamageCase{"HugeWidth", 22 + 5, 0x7f, 1000},
-                    DamageCase{"CutShort", 0, 0, 70}),
+    testing::Values(DamageCase{"NotAnIcon", 2, 2, 1000, "not an icon"},
+                    DamageCase{"NoImages", 4, 0, 1000, "not an icon"},
+                    DamageCase{"OffsetPastTheEnd", 18, 0x7f, 1000, "image outside the file"},
+                    DamageCase{"SizePastTheEnd", 15, 0x7f, 1000, "image outside the file"},
+                    DamageCase{"NotThirtyTwoBits", 22 + 14, 24, 1000, "only uncompressed 32-bit images are supported"},
+                    DamageCase{"Compressed", 22 + 16, 3, 1000, "only uncompressed 32-bit images are supported"},
+                    // The size is refused before the data is measured against it.
+                    DamageCase{"HugeWidth", 22 + 5, 0x7f, 1000, "bad image size"},
+                    DamageCase{"ZeroHeight", 22 + 8, 0, 1000, "bad image size"},
+                    DamageCase{"FileCutShort", 0, 0, 70, "image outside the file"},
+                    // The image's own size leaves no room for all its pixels.
+                    DamageCase{"ImageCutShort", 14, 0x30, 1000, "image data cut short"}),
     CaseName());
 
 }  // namespace

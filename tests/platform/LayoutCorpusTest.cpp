@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -25,10 +26,19 @@ struct CorpusCase {
     fs::path file;
 };
 
+// Listed while the tests are registered, before any test runs: a folder that cannot be read is
+// said so, and leaves the suite with no cases (which gtest reports as a failure), rather than
+// ending the process with an exception nothing catches.
 std::vector<CorpusCase> CorpusFiles()
 {
     std::vector<CorpusCase> cases;
-    for (const fs::directory_entry& entry : fs::directory_iterator(QUORVEL_LAYOUT_CORPUS)) {
+    std::error_code error;
+    fs::directory_iterator files(QUORVEL_LAYOUT_CORPUS, error);
+    if (error) {
+        std::fprintf(stderr, "cannot read the layout corpus %s: %s\n", QUORVEL_LAYOUT_CORPUS, error.message().c_str());
+        return cases;
+    }
+    for (const fs::directory_entry& entry : files) {
         std::string name = entry.path().stem().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         cases.push_back({name, entry.path()});

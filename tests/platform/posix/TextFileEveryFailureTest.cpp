@@ -4,13 +4,14 @@
 // was: only a failing close comes after the truncation, and finds the file already empty. A close
 // that fails on the way out after an earlier failure changes none of that.
 //
-// The expected codes and messages come from the tables below, written out here, not from the
-// program's own tables.
+// The expected codes come from the tables below and the messages from ErrnoMessage, both written
+// out for the tests, not taken from the program's own tables.
 
 #include "PosixFileCalls.h"
 
 #include "CreateEmptyFile.h"
 #include "EInOutError.h"
+#include "ErrnoMessage.h"
 #include "InOutRes.h"
 #include "CaseName.h"
 #include "OpenDescriptorCount.h"
@@ -40,7 +41,7 @@ struct Errno {
 
 // As man 2 open, fstat, flock, fcntl, ftruncate and close list them (fcntl's and ftruncate's
 // lists cover every command and truncate(2) too, so some cannot come from these calls; they cost
-// nothing and are mapped like any other).
+// nothing and are mapped like any other), and EIO, which a failing disk gives any call on a file.
 const std::vector<Errno> kOpenErrors = {
     {"EACCES", EACCES},   {"EBADF", EBADF},   {"EBUSY", EBUSY},       {"EDQUOT", EDQUOT},
     {"EEXIST", EEXIST},   {"EFAULT", EFAULT}, {"EFBIG", EFBIG},       {"EINTR", EINTR},
@@ -49,11 +50,12 @@ const std::vector<Errno> kOpenErrors = {
     {"ENOENT", ENOENT},   {"ENOMEM", ENOMEM}, {"ENOSPC", ENOSPC},     {"ENOTDIR", ENOTDIR},
     {"ENXIO", ENXIO},     {"EOPNOTSUPP", EOPNOTSUPP},                 {"EOVERFLOW", EOVERFLOW},
     {"EPERM", EPERM},     {"EROFS", EROFS},   {"ETXTBSY", ETXTBSY},   {"EWOULDBLOCK", EWOULDBLOCK},
+    {"EIO", EIO},
 };
 const std::vector<Errno> kFstatErrors = {
     {"EACCES", EACCES}, {"EBADF", EBADF},   {"EFAULT", EFAULT},   {"EINVAL", EINVAL},
     {"ELOOP", ELOOP},   {"ENAMETOOLONG", ENAMETOOLONG},           {"ENOENT", ENOENT},
-    {"ENOMEM", ENOMEM}, {"ENOTDIR", ENOTDIR}, {"EOVERFLOW", EOVERFLOW},
+    {"ENOMEM", ENOMEM}, {"ENOTDIR", ENOTDIR}, {"EOVERFLOW", EOVERFLOW}, {"EIO", EIO},
 };
 const std::vector<Errno> kFlockErrors = {
     {"EBADF", EBADF}, {"EINTR", EINTR}, {"EINVAL", EINVAL}, {"ENOLCK", ENOLCK}, {"EWOULDBLOCK", EWOULDBLOCK},
@@ -72,36 +74,6 @@ const std::vector<Errno> kFtruncateErrors = {
 const std::vector<Errno> kCloseErrors = {
     {"EBADF", EBADF}, {"EINTR", EINTR}, {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT},
 };
-
-// The errno values that count as the message table's codes 2 to 5 on Linux.
-int TableCode(int code)
-{
-    switch (code) {
-    case ENXIO:
-    case ENODEV: return 2;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return 5;
-    default: return 0;
-    }
-}
-
-std::string Message(int code, int tableCode)
-{
-    switch (tableCode) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    default: return "I/O error " + std::to_string(code);
-    }
-}
 
 struct FaultCase {
     std::string name;
@@ -182,12 +154,10 @@ struct Expected {
 Expected Expect(const FaultCase& fault)
 {
     int code = fault.errnum;
-    int tableCode = TableCode(code);
     if (fault.call == Call::Fstat) {
-        code = tableCode = 105;  // a type that cannot be told is the run-time library's "unknown type"
+        code = 105;  // a type that cannot be told is the run-time library's "unknown type"
     } else if (fault.call == Call::OfdLock && (code == EACCES || code == EAGAIN)) {
         code = EWOULDBLOCK;  // a lock conflict, however POSIX lets it be reported
-        tableCode = 0;
     }
     std::vector<Call> calls;
     for (Call call : kAllCalls) {
@@ -195,7 +165,8 @@ Expected Expect(const FaultCase& fault)
         if (call == fault.call) break;
     }
     if (fault.call != Call::Open && fault.call != Call::Close) calls.push_back(Call::Close);
-    return {code, Message(code, tableCode), calls, fault.call == Call::Close};
+    // 105 is the run-time library's own number, no errno, and has no row.
+    return {code, code == 105 ? "I/O error 105" : ErrnoMessage(code), calls, fault.call == Call::Close};
 }
 
 const std::string kContent = "kept as it was\n";

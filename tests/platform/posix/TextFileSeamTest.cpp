@@ -1,26 +1,24 @@
-// The file record with single system calls made to fail through the seam.
+// The file record through its seam: the order of its calls, a type it cannot use, and what it
+// does with a record that is not open.
 
 #include "PosixFileCalls.h"
 
 #include "CreateEmptyFile.h"
 #include "EInOutError.h"
-#include "CaseName.h"
+#include "InOutRes.h"
 #include "OpenDescriptorCount.h"
 #include "TempDir.h"
+#include "TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const std::string kContent = "kept as it was";
 
-int injected = 0;                  // the errno the failing call reports
-std::vector<std::string> trace;    // the calls made, in order
+std::vector<std::string> trace;  // the calls made, in order
 
 // Puts the real calls back however the test ends.
 class SeamTest : public testing::Test {
@@ -29,93 +27,30 @@ protected:
     void TearDown() override { FileCalls() = SystemFileCalls(); }
 };
 
-struct SeamCase {
-    const char* name;
-    void (*arm)(PosixFileCalls&);
-    int errnum;
-    std::int32_t code;
-    const char* message;
-    bool emptied;  // whether the file is empty afterwards: only once the truncation has been made
-};
-
-class FailingCall : public SeamTest, public testing::WithParamInterface<SeamCase> {};
-
-TEST_P(FailingCall, RaisesItsErrorAndLeavesNoDescriptorOpen)
+// Every call failing with every errno is TextFileEveryFailureTest's; what is left is a call that
+// succeeds with what the record cannot use: a descriptor of no type it knows.
+TEST_F(SeamTest, AnUnknownFileTypeIsTheRuntimeErrorAndKeepsTheFile)
 {
     TempDir dir;
     const std::string path = dir / "target";
     WriteFile(path, kContent);
-    injected = GetParam().errnum;
-    GetParam().arm(FileCalls());
+    FileCalls().Fstat = [](int fd, struct stat* status) {
+        const int result = SystemFileCalls().Fstat(fd, status);
+        status->st_mode &= ~S_IFMT;
+        return result;
+    };
     const int descriptorsBefore = OpenDescriptorCount();
 
     try {
         CreateEmptyFile(path);
         FAIL() << "no error raised";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(error.OsErrorCode, GetParam().code);
-        EXPECT_EQ(error.Message(), GetParam().message);
+        EXPECT_EQ(error.OsErrorCode, 105);
+        EXPECT_EQ(error.Message(), "I/O error 105");
     }
-
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-    EXPECT_EQ(ReadFile(path), GetParam().emptied ? "" : kContent);
+    EXPECT_EQ(ReadFile(path), kContent);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Seam, FailingCall,
-    testing::Values(
-        SeamCase{"OpenTooManyFiles",
-                 [](PosixFileCalls& c) { c.Open = [](const char*, int, mode_t) { return errno = injected, -1; }; },
-                 EMFILE, EMFILE, "Too many open files", false},
-        SeamCase{"OpenDiskFailure",
-                 [](PosixFileCalls& c) { c.Open = [](const char*, int, mode_t) { return errno = injected, -1; }; },
-                 EIO, EIO, "I/O error 5", false},
-        // The type check failing is the run-time library's "unknown file type", whatever fstat said.
-        SeamCase{"TypeCheckFails",
-                 [](PosixFileCalls& c) { c.Fstat = [](int, struct stat*) { return errno = injected, -1; }; },
-                 EIO, 105, "I/O error 105", false},
-        SeamCase{"TypeCheckFindsAnUnknownType",
-                 [](PosixFileCalls& c) {
-                     c.Fstat = [](int fd, struct stat* status) {
-                         const int result = SystemFileCalls().Fstat(fd, status);
-                         status->st_mode &= ~S_IFMT;
-                         return result;
-                     };
-                 },
-                 0, 105, "I/O error 105", false},
-        SeamCase{"FlockHeldElsewhere",
-                 [](PosixFileCalls& c) { c.Flock = [](int, int) { return errno = injected, -1; }; },
-                 EWOULDBLOCK, EWOULDBLOCK, "I/O error 11", false},
-        SeamCase{"FlockUnsupported",
-                 [](PosixFileCalls& c) { c.Flock = [](int, int) { return errno = injected, -1; }; },
-                 ENOLCK, ENOLCK, "I/O error 37", false},
-        // POSIX allows a lock conflict to come back as EACCES: it is still a lock, not a permission.
-        SeamCase{"OfdLockConflictAsEacces",
-                 [](PosixFileCalls& c) { c.SetOfdLock = [](int, struct flock*) { return errno = injected, -1; }; },
-                 EACCES, EWOULDBLOCK, "I/O error 11", false},
-        SeamCase{"OfdLockConflictAsEagain",
-                 [](PosixFileCalls& c) { c.SetOfdLock = [](int, struct flock*) { return errno = injected, -1; }; },
-                 EAGAIN, EWOULDBLOCK, "I/O error 11", false},
-        SeamCase{"OfdLockUnknownToTheKernel",
-                 [](PosixFileCalls& c) { c.SetOfdLock = [](int, struct flock*) { return errno = injected, -1; }; },
-                 EINVAL, EINVAL, "I/O error 22", false},
-        // An immutable or append-only file refuses the truncation itself.
-        SeamCase{"TruncateRefused",
-                 [](PosixFileCalls& c) { c.Ftruncate = [](int, off_t) { return errno = injected, -1; }; },
-                 EPERM, EPERM, "File access denied", false},
-        SeamCase{"TruncateDiskFailure",
-                 [](PosixFileCalls& c) { c.Ftruncate = [](int, off_t) { return errno = injected, -1; }; },
-                 EIO, EIO, "I/O error 5", false},
-        // Linux releases the descriptor even when close() fails; the fake does the same.
-        SeamCase{"CloseFails",
-                 [](PosixFileCalls& c) {
-                     c.Close = [](int fd) {
-                         SystemFileCalls().Close(fd);
-                         return errno = injected, -1;
-                     };
-                 },
-                 EIO, EIO, "I/O error 5", true}),
-    CaseName());
 
 int openFlags = 0;  // what the traced open was asked for
 
@@ -163,6 +98,42 @@ TEST_F(SeamTest, OnlyOpensAndClosesAFileThatIsAlreadyEmpty)
         TraceOneSave(dir / "target");
         EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "close"}));
     }
+}
+
+// Whatever path leaves a record open, dropping it releases the descriptor.
+TEST_F(SeamTest, ARecordDroppedWhileOpenClosesItsDescriptor)
+{
+    TempDir dir;
+    const int descriptorsBefore = OpenDescriptorCount();
+    {
+        TextFile file;
+        AssignFile(file, dir / "target");
+        Rewrite(file);
+        ASSERT_EQ(IOResult().Code, 0);
+        ASSERT_EQ(file.Mode, TextFile::TMode::Output);
+        EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore + 1);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+}
+
+// A record that is not open has nothing to close: the run-time library's "file not open", and
+// no system call, before the first open and after a close alike.
+TEST_F(SeamTest, ClosingARecordThatIsNotOpenLeavesFileNotOpen)
+{
+    TempDir dir;
+    TextFile file;
+    AssignFile(file, dir / "target");
+    FileCalls().Close = [](int fd) { return trace.push_back("close"), SystemFileCalls().Close(fd); };
+
+    CloseFile(file);
+    EXPECT_EQ(IOResult().Code, kFileNotOpen);
+
+    Rewrite(file);
+    CloseFile(file);
+    ASSERT_EQ(IOResult().Code, 0);
+    CloseFile(file);
+    EXPECT_EQ(IOResult().Code, kFileNotOpen);
+    EXPECT_EQ(trace, std::vector<std::string>{"close"});
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "EAbort.h"
 #include "EInOutError.h"
 #include "ModalDriver.h"
+#include "ReportCase.h"
+#include "RunMenuCommand.h"
 #include "TApplication.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
@@ -31,9 +33,7 @@ HWND MainWindow() { return TFormWindowHandle(*Form1); }
 // Chooses Save from the menu bar, as a click on it or Alt+S does.
 void ChooseSave()
 {
-    HMENU menu = GetMenu(MainWindow());
-    ASSERT_NE(menu, nullptr);
-    SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, 0), 0), 0);
+    ASSERT_TRUE(RunMenuCommand(*Form1, "s1"));
 }
 
 // Handles the messages that are waiting, as the message loop would.
@@ -294,11 +294,6 @@ TEST_F(FormWindow, AFailureShowsOneStopBoxOverTheProgramAndTheWindowCarriesOn)
 }
 
 // The reporter, fed directly through the dispatch every handler runs in.
-struct ReportCase {
-    const char* name;
-    std::function<void()> handler;
-    const char* shown;
-};
 
 class Reporter : public FormWindow, public testing::WithParamInterface<ReportCase> {};
 
@@ -315,13 +310,7 @@ TEST_P(Reporter, ShowsTheMessageWithTheFullStopRule)
     ExpectTheMainWindowBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormWindow, Reporter,
-    testing::Values(ReportCase{"TableMessage", [] { throw EInOutError("File access denied", 5); }, "File access denied."},
-                    ReportCase{"EndsInAFullStop", [] { throw Exception("Done."); }, "Done."},
-                    ReportCase{"EndsInAParenthesis", [] { throw Exception("Failed (code 5)"); }, "Failed (code 5)"},
-                    ReportCase{"NotOneOfOurs", [] { throw std::runtime_error("out of luck"); }, "out of luck."}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(FormWindow, Reporter, testing::ValuesIn(ReportCases()), CaseName());
 
 TEST_F(FormWindow, AnAbortIsDroppedWithoutABox)
 {

@@ -20,8 +20,8 @@ public:
     void Initialize();
 
     // Makes a form owned by the application, stores it in `reference` and loads its layout; the
-    // first form made is the main form. If loading fails, the form is freed, `reference` is
-    // cleared again, and the error goes on to the caller.
+    // first form made is the main form. If loading fails, the error goes on to the caller: in the
+    // program it leaves main, and the terminate handler reports it and ends the process.
     template <class Form>
     void CreateForm(Form*& reference);
 
@@ -47,7 +47,6 @@ public:
     TBackend& Backend() const { return *backend_; }
 
 private:
-    void FreeForm(TForm& form);
     void CancelMouseCapture();
     void ShowError(const std::string& text);
 
@@ -64,17 +63,6 @@ void TApplication::CreateForm(Form*& reference)
 {
     Form& form = Make<Form>();
     reference = &form;
-    struct ClearOnFailure {
-        TApplication& app;
-        Form*& reference;
-        int exceptionsBefore = std::uncaught_exceptions();
-        ~ClearOnFailure()
-        {
-            if (std::uncaught_exceptions() == exceptionsBefore) return;
-            app.FreeForm(*reference);
-            reference = nullptr;
-        }
-    } clearOnFailure{*this, reference};
     form.Load();
     if (!mainForm_) mainForm_ = &form;
 }

@@ -4,12 +4,24 @@
 #include "EAbort.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
+#include "TApplicationBackend.h"
+#include "TranslatedResources.h"
 
 namespace {
 TApplication theApplication;
 }
 
 TApplication* Application = &theApplication;
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
+      backend_(std::make_unique<TBackend>())
+{
+    LoadTranslatedResources();
+}
+
+TApplication::~TApplication() = default;
 
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
@@ -28,10 +40,4 @@ void TApplication::HandleException(const std::exception& error)
     if (dynamic_cast<const EAbort*>(&error)) return;
     const auto* exception = dynamic_cast<const Exception*>(&error);
     ShowError(WithFullStop(exception ? exception->Message() : error.what()));
-}
-
-void TApplication::FreeForm(TForm& form)
-{
-    if (mainForm_ == &form) mainForm_ = nullptr;
-    Free(form);
 }

@@ -1,15 +1,21 @@
-# A private X display with a window manager, for running the program where nobody sits:
-# sourced by make-screenshot.sh and by the package's tests.
+# A private X display, with a window manager unless asked otherwise, for running the program
+# where nobody sits: sourced by the end-to-end tests (through tests/e2e/lib.sh), by the package's
+# tests and its screenshot, by tools/run.sh, and by bench/run.sh for its display.
 #
-#   x_session_start          Xvfb and openbox on a display nobody uses; exports DISPLAY
+#   x_session_start [--no-window-manager] [--screen WxHxDEPTH] [--noreset]
+#                            Xvfb (and openbox) on a display nobody uses; exports DISPLAY and
+#                            sets x_xvfb_pid; --noreset keeps what was set on the server (its
+#                            resources, its monitors) when its last client leaves
+#   x_start_window_manager   openbox on that display, once it manages it
 #   x_session_run PROGRAM    starts PROGRAM on it; sets x_program_pid
 #   x_wait_for_window TITLE  prints the id of the program's visible window of that caption
 #   x_wait_until_active ID   until the window manager has given that window the focus
 #   x_close_window ID        closes it as a user would, with Alt+F4 to the window manager
+#   x_type_into_dialog TEXT  replaces the name in the visible save dialog with TEXT, unaccepted
 #   x_wait_for_exit          once the program has ended, sets x_exit_status to its status
 #   x_session_stop           ends what the calls above started, and only that
 #
-# Every wait gives up after x_timeout seconds. The caller defines fail MESSAGE.
+# Every wait gives up after x_timeout seconds, and a failure ends the script with status 1.
 
 x_timeout=${x_timeout:-30}
 x_pids=()
@@ -17,39 +23,59 @@ x_program_pid=
 x_exit_status=
 x_dir=
 
+x_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
 # until_true WHAT COMMAND...: COMMAND again and again until it succeeds, for at most x_timeout
 # seconds.
 until_true() {
     local what=$1 deadline=$((SECONDS + x_timeout))
     shift
     until "$@"; do
-        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for $what"
+        ((SECONDS < deadline)) || x_fail "gave up after $x_timeout s waiting for $what"
         sleep 0.1
     done
 }
 
 x_session_start() {
-    local name
+    local window_manager=yes screen=1280x1024x24 name
+    local options=()
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --no-window-manager) window_manager= ;;
+        --noreset) options+=(-noreset) ;;
+        --screen) screen=$2; shift ;;
+        *) x_fail "x_session_start: unknown option $1" ;;
+        esac
+        shift
+    done
     for name in Xvfb openbox xdotool xprop xwininfo; do
-        command -v "$name" >/dev/null || fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
+        command -v "$name" >/dev/null || x_fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/)"
     done
     x_dir=$(mktemp -d)
     # Xvfb picks the first free display itself and writes its number once it accepts clients;
     # guessing a free number from outside races with every other test doing the same.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$x_dir/display" 2>"$x_dir/Xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" "${options[@]}" 3>"$x_dir/display" 2>"$x_dir/Xvfb.log" &
     local xvfb=$!
+    x_xvfb_pid=$xvfb
     x_pids+=("$xvfb")
     local deadline=$((SECONDS + x_timeout))
     until grep -q '^[0-9]\+$' "$x_dir/display"; do
-        x_running "$xvfb" || fail "Xvfb did not start: $(cat "$x_dir/Xvfb.log")"
-        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for Xvfb to open a display"
+        x_running "$xvfb" || x_fail "Xvfb did not start: $(cat "$x_dir/Xvfb.log")"
+        ((SECONDS < deadline)) || x_fail "gave up after $x_timeout s waiting for Xvfb to open a display"
         sleep 0.1
     done
     export DISPLAY=:$(cat "$x_dir/display")
     # Qt would rather open a Wayland display of the session the caller runs in than this one.
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+    [ -n "$window_manager" ] || return 0
+    x_start_window_manager
+}
 
+x_start_window_manager() {
     # The shipped configuration, not the user's: the test closes windows with its Alt+F4.
     openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$x_dir/openbox.log" 2>&1 &
     x_pids+=($!)
@@ -75,8 +101,8 @@ x_wait_for_window() {
     local title=$1 id=
     local deadline=$((SECONDS + x_timeout))
     until id=$(x_visible_window "$title") && [ -n "$id" ]; do
-        x_running "$x_program_pid" || fail "the program ended before showing \"$title\": $(cat "$x_dir/program.log")"
-        ((SECONDS < deadline)) || fail "gave up after $x_timeout s waiting for the window \"$title\""
+        x_running "$x_program_pid" || x_fail "the program ended before showing \"$title\": $(cat "$x_dir/program.log")"
+        ((SECONDS < deadline)) || x_fail "gave up after $x_timeout s waiting for the window \"$title\""
         sleep 0.1
     done
     echo "$id"
@@ -93,6 +119,13 @@ x_wait_until_active() {
 x_close_window() {
     x_wait_until_active "$1"
     xdotool key --clearmodifiers alt+F4
+}
+
+x_type_into_dialog() {
+    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n 1)" \
+        >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 2 "$1"
 }
 
 # A child that has ended stays a zombie until it is waited for, and kill -0 still reaches it.
