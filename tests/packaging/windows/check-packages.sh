@@ -19,12 +19,11 @@ wine_key=$3
 shots=$4
 mkdir -p "$shots"
 
-product="Quorvel IDE"
-program=Quorvel_IDE_1_0.exe
-caption="Quorvel IDE v1.0"
-title=Quorvel_ide_1_0
+# caption and title come from lib.sh; the other names from the build (cmake/QuorvelNames.cmake).
+product=${QUORVEL_PRODUCT_NAME:?is given by CTest}
+program=$executable.exe
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\QuorvelIDE'
-package=$build/quorvel-ide-1.0-win32
+package=$build/$QUORVEL_PACKAGE-$QUORVEL_VERSION-win32
 
 end_wine() {
     "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
@@ -196,7 +195,7 @@ check_installer() {
         check "the entry's $name is $value" test "$(reg_value $root "$name")" = "$value"
     done <<EOF
 DisplayName|$product
-DisplayVersion|1.0
+DisplayVersion|$QUORVEL_VERSION
 Publisher|The Quorvel IDE developers
 DisplayIcon|"$windows_program",0
 InstallLocation|$windows_folder
