@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "DefaultTitle.h"
+#include "DisplayConnection.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
 #include "IconImage.h"
@@ -104,6 +105,7 @@ void TApplication::Initialize()
 
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
+    DisplayConnection::Choose();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
     qInstallMessageHandler(previous);

@@ -3,6 +3,7 @@
 #include "FrameExtents.h"
 #include "QtText.h"
 #include "TFormWindow.h"
+#include "WaylandFrame.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -68,6 +69,9 @@ void TForm::Show()
     switch (WindowState) {
     case TWindowState::wsMaximized: window.showMaximized(); break;
     case TWindowState::wsMinimized: window.showMinimized(); break;
-    case TWindowState::wsNormal: window.show(); break;
+    case TWindowState::wsNormal:
+        window.show();
+        WaylandFrame::KeepOuterSize(window, Width, Height);
+        break;
     }
 }
