@@ -21,6 +21,8 @@ cat >"$e2e_work/weston.ini" <<'INI'
 [shell]
 background-color=0xff204060
 panel-position=none
+animation=none
+close-animation=none
 [input-method]
 path=
 INI

@@ -126,6 +126,7 @@ check_deb_control() {
         grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends names no $package: $depends"
     done
     if grep -q -- '-dev\b' <<<"$depends"; then fail "Depends names a development package: $depends"; fi
+    expect Recommends "$(field Recommends)" "qt6-gtk-platformtheme, qt6-wayland"
 }
 
 installed() {
