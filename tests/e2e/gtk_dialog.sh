@@ -62,6 +62,9 @@ $parts "$pid" "Save As" >"$e2e_work/parts-1"
 cat "$e2e_work/parts-1"
 check "the dialog is GTK's file chooser" grep -q '^roles .*file chooser' "$e2e_work/parts-1"
 check "it shows no list of file types" bash -c "! grep -q '^roles .*combo box' '$e2e_work/parts-1'"
+check "it stands over the main window" \
+    bash -c "xprop -id $dialog WM_TRANSIENT_FOR | grep -q \"# $(printf '0x%x' "$main")\$\""
+check "and is modal" bash -c "xprop -id $dialog _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL"
 screenshot "$(frame_of "$dialog")" "$shots/gtk-save-dialog.png"
 
 # A new name in a folder that is not the starting one, typed in full.

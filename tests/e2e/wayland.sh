@@ -81,12 +81,13 @@ titled_gone() {
 }
 not() { ! "$@"; }
 
-# Whether the keyboard was last given to the main window's surface.
-main_has_keyboard() {
+# Whether the keyboard, or the pointer, was last given to the main window's surface.
+main_has() {
     local surface
     surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@\([0-9]*\)).*/\1/p' "$1" | head -n 1)
-    grep -- ' wl_keyboard@[0-9]*\.enter(' "$1" | tail -n 1 | grep -q "wl_surface@$surface,"
+    grep -- " $2@[0-9]*\.enter(" "$1" | tail -n 1 | grep -q "wl_surface@$surface,"
 }
+main_has_keyboard() { main_has "$1" wl_keyboard; }
 
 # The geometries the main window's surface gave as its window's, one a line.
 main_geometries() {
@@ -177,7 +178,14 @@ check "no file was made" test ! -e "$e2e_work/no such folder"
 
 # The close button of Qt's own decorations: 8 pixels in from the right and 18 wide, centred in
 # the 30-pixel title bar.
-xdotool mousemove --window "$output" $((x + 555 - 8 - 9)) $((y + 15)) click 1
+# weston follows the pointer from when it enters its window; the pointer starts inside, so it
+# is taken out and brought in again, until the window has been told the pointer is over it.
+for nudge in 0 1 2 3 4 5; do
+    xdotool mousemove 1590 990
+    xdotool mousemove --window "$output" $((x + 555 - 8 - 9 - nudge)) $((y + 15))
+    wait_until 3 main_has "$log" wl_pointer && break
+done
+xdotool click 1
 wait_exit "$program_pid" 20
 check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
 finish
