@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "DisplayConnection.h"
 #include "ExecutablePath.h"
 #include "FormAccessibility.h"
 #include "IconImage.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
-// Room for what a window manager puts beside a caption: the window's icon and its buttons.
-constexpr int kCaptionButtonsWidth = 120;
+// Room for what a window manager puts beside a caption: the window's icon and its buttons. Qt's
+// own decorations on Wayland centre the caption across the whole width, clear of the icon on the
+// left and of three buttons on the right, and need the most: some 154 pixels.
+constexpr int kCaptionButtonsWidth = 160;
 
 // The session ends with SIGTERM or SIGHUP. The handler may only write to a descriptor; the loop
 // reads it and terminates the application in the ordinary way.
@@ -124,6 +127,7 @@ void TApplication::Initialize()
 
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
+    DisplayConnection::Choose();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
     qInstallMessageHandler(previous);

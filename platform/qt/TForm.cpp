@@ -4,6 +4,7 @@
 #include "NativeGeometry.h"
 #include "QtText.h"
 #include "TFormWindow.h"
+#include "WaylandFrame.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -82,6 +83,7 @@ void TForm::Show()
     case TWindowState::wsNormal:
         window.show();
         KeepNativeSize(window);
+        WaylandFrame::KeepOuterSize(window, Width, Height);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "TSaveDialog.h"
 
+#include "DesktopSaveDialog.h"
 #include "FrameExtents.h"
 #include "QtText.h"
 #include "TApplicationBackend.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// Qt's own save dialog, placed and trimmed as the program's home system shows its own. Where
-// the desktop supplies a native dialog, Qt uses that instead and none of this applies.
+// Qt's own save dialog, placed and trimmed as the program's home system shows its own. It is
+// shown wherever the desktop's own dialog would not keep the save dialog's rules.
 class SaveFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -104,17 +105,23 @@ struct TSaveDialog::TDialog {
 
     QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
     QString startFolder;              // where it opens before any name has been chosen
+    std::unique_ptr<DesktopSaveDialog> desktop;  // the desktop's own, where it is offered
 };
 
 bool TSaveDialog::Execute()
 {
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
+    if (DesktopSaveDialog::Offered()) {
+        if (!dialog_->desktop) dialog_->desktop = std::make_unique<DesktopSaveDialog>();
+        return dialog_->desktop->Execute(over, FileName);
+    }
     if (!dialog_->widget) {
         dialog_->widget = new SaveFileDialog(over);
         dialog_->widget->setAcceptMode(QFileDialog::AcceptSave);
         dialog_->widget->setFileMode(QFileDialog::AnyFile);
         dialog_->widget->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog_->widget->setOption(QFileDialog::DontUseNativeDialog);
         dialog_->widget->setWindowModality(Qt::ApplicationModal);
         dialog_->startFolder = dialog_->widget->directory().absolutePath();
     } else if (dialog_->widget->parentWidget() != over) {

@@ -120,7 +120,9 @@ check_deb_control() {
     expect Architecture "$(field Architecture)" "$(dpkg --print-architecture)"
     expect Maintainer "$(field Maintainer)" "The Quorvel IDE developers <maintainers@quorvel.invalid>"
     expect Section "$(field Section)" utils
-    expect Recommends "$(field Recommends)" qt6-translations-l10n
+    # Qt's texts in other languages, GTK's own dialog and a native Wayland window: each is
+    # recommended, none required.
+    expect Recommends "$(field Recommends)" "qt6-translations-l10n, qt6-gtk-platformtheme, qt6-wayland"
     [ -n "$(field Description)" ] || fail "the package has no description"
 
     # dpkg-shlibdeps writes the libraries' packages; Qt's platform plugins are no library the

@@ -1,0 +1,70 @@
+#include "DesktopSaveDialog.h"
+
+#include "QtText.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformdialoghelper.h>
+#include <qpa/qplatformtheme.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The choice is made on what the loaded theme's file dialog is, not on the desktop's name: a
+// theme can be forced (QT_QPA_PLATFORMTHEME), and a sandbox brings the portal's theme to any
+// desktop.
+// - GTK's chooser, in-process through Qt's gtk3 theme (GNOME, and wherever the theme is asked
+//   for), is told not to confirm an overwrite and is given no type list; it keeps every rule.
+// - The desktop portal's chooser (Qt's xdgdesktopportal theme) always asks "Do you want to
+//   replace it?" for an existing file: the portal has no way to turn that question off, so Qt's
+//   own dialog is shown instead.
+// - Any other native dialog is not known to keep the rules, and Qt's own dialog is shown.
+bool ThemeOffersKeepingDialog()
+{
+    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+    if (!theme || !theme->usePlatformNativeDialog(QPlatformTheme::FileDialog)) return false;
+    const std::unique_ptr<QPlatformDialogHelper> helper(theme->createPlatformDialogHelper(QPlatformTheme::FileDialog));
+    return helper && std::strcmp(helper->metaObject()->className(), "QGtk3FileDialogHelper") == 0;
+}
+
+}  // namespace
+
+bool DesktopSaveDialog::Offered()
+{
+    static const bool offered = ThemeOffersKeepingDialog();
+    return offered;
+}
+
+DesktopSaveDialog::DesktopSaveDialog() = default;
+
+DesktopSaveDialog::~DesktopSaveDialog() { delete dialog_.data(); }
+
+bool DesktopSaveDialog::Execute(QWidget* over, std::string& fileName)
+{
+    if (!dialog_) {
+        dialog_ = new QFileDialog(over);
+        dialog_->setAcceptMode(QFileDialog::AcceptSave);
+        dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+        // An empty list, not Qt's "All Files (*)" that a dialog has when it is given none: the
+        // native dialog then shows no type list at all.
+        dialog_->setNameFilters(QStringList());
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        // The native dialog has no caption of its own; it takes the one Qt's own dialog has.
+        dialog_->setWindowTitle(QFileDialog::tr("Save As"));
+    } else if (dialog_->parentWidget() != over) {
+        dialog_->setParent(over, dialog_->windowFlags());
+    }
+    // The full last name; before any, the folder is left to the dialog.
+    if (!fileName.empty()) dialog_->selectFile(FileNameToQt(fileName));
+
+    if (dialog_->exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog_->selectedFiles();
+    if (chosen.isEmpty()) return false;
+    fileName = FileNameFromQt(chosen.front());
+    return true;
+}

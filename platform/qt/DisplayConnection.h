@@ -1,0 +1,11 @@
+#pragma once
+
+// Which display server the program is a client of, and how it ends when that server goes away.
+class DisplayConnection {
+public:
+    // Called before Qt starts. Where an X display is there (Xwayland on a Wayland desktop too),
+    // the program is an X11 client, so that its window opens where and as large as its layout
+    // says: a Wayland client cannot place its own window. On a session with Wayland alone, it
+    // is a Wayland client. A platform the user names in QT_QPA_PLATFORM is left as it is.
+    static void Choose();
+};

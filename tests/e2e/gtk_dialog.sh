@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# On a GNOME desktop, Save shows GTK's own chooser, in-process through Qt's gtk3 platform theme,
+# and it keeps the save dialog's rules. Driven by real input on Xvfb with openbox, inside a
+# session bus of the test's own with the accessibility bus on it.
+# Usage: gtk_dialog.sh PROGRAM SCREENSHOT_DIR
+source "$(dirname "$0")/lib.sh"
+program=$(realpath "$1")
+shots=$2
+mkdir -p "$shots"
+parts="/usr/bin/python3 $(dirname "$0")/dialog_parts.py"
+
+[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ] \
+    || { echo "SKIP: qt6-gtk-platformtheme is not installed"; exit 77; }
+
+start_display with-wm
+mkdir -p "$e2e_work/home" "$e2e_work/start here" "$e2e_work/other folder"
+# The desktop names itself as GNOME does; Qt then loads its gtk3 theme without being asked.
+(
+    cd "$e2e_work/start here"
+    # shellcheck disable=SC2016
+    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME dbus-run-session -- bash -c '
+        echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
+        /usr/libexec/at-spi-bus-launcher --launch-immediately &
+        echo $! >"$1/atspi.pid"
+        echo $$ >"$1/program.pid"
+        exec "$2"' - "$e2e_work" "$program" >"$e2e_work/program.out" 2>"$e2e_work/program.err"
+) &
+program_pid=$!
+started_pids+=("$program_pid")
+check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+[ -n "$main" ] || { finish; exit 1; }
+started_pids+=("$(cat "$e2e_work/atspi.pid")")
+pid=$(cat "$e2e_work/program.pid")
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(cat "$e2e_work/bus")
+
+check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
+
+# accept: presses Return in the dialog until it closes. GTK's chooser reads the folder of a
+# typed path before it takes Return, and lets a Return that comes before go by.
+accept() {
+    local try
+    for try in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+        xdotool key --clearmodifiers Return
+        wait_until 4 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" && return 0
+    done
+    return 1
+}
+
+# only_main_window: the main window is the one window shown.
+only_main_window() {
+    test "$(xdotool search --onlyvisible --name . 2>/dev/null | sort)" = "$main"
+}
+
+key "$main" alt+s
+check "Alt+S opens a dialog captioned Save As" wait_until 20 window_named "Save As"
+dialog=$(windows_named "Save As" | head -n 1)
+wait_until 20 bash -c "$parts $pid 'Save As' | grep -q '^roles .*file chooser'" || true
+$parts "$pid" "Save As" >"$e2e_work/parts-1"
+cat "$e2e_work/parts-1"
+check "the dialog is GTK's file chooser" grep -q '^roles .*file chooser' "$e2e_work/parts-1"
+check "it shows no list of file types" bash -c "! grep -q '^roles .*combo box' '$e2e_work/parts-1'"
+check "it stands over the main window" \
+    bash -c "xprop -id $dialog WM_TRANSIENT_FOR | grep -q \"# $(printf '0x%x' "$main")\$\""
+check "and is modal" bash -c "xprop -id $dialog _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL"
+screenshot "$(frame_of "$dialog")" "$shots/gtk-save-dialog.png"
+
+# A new name in a folder that is not the starting one, typed in full.
+first="$e2e_work/other folder/fresh name"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 2 "$first"
+check "Return accepts the typed name" accept
+check "the file is made" test -f "$first"
+check "it is 0 bytes" test "$(stat -c %s "$first" 2>/dev/null)" = 0
+check "the dialog has closed, and nothing else is shown" wait_until 10 only_main_window
+check "no extension was added" test "$(ls "$e2e_work/other folder")" = "fresh name"
+
+echo "written before" >"$first"
+key "$main" alt+s
+check "the second Save opens the dialog again" wait_until 20 window_named "Save As"
+dialog=$(windows_named "Save As" | head -n 1)
+wait_until 20 bash -c "$parts $pid 'Save As' | grep -q '^text fresh name$'" || true
+$parts "$pid" "Save As" >"$e2e_work/parts-2"
+cat "$e2e_work/parts-2"
+check "it is pre-filled with the last name" grep -qx 'text fresh name' "$e2e_work/parts-2"
+check "and opens in the last name's folder" grep -qx 'checked other folder' "$e2e_work/parts-2"
+check "Return accepts the name filled in" accept
+check "it empties the existing file" wait_until 20 test "$(stat -c %s "$first" 2>/dev/null)" = 0
+check "with no question asked" wait_until 10 only_main_window
+
+key "$main" alt+s
+check "the dialog opens a third time" wait_until 20 window_named "Save As"
+key "$(windows_named 'Save As' | head -n 1)" Escape
+check "Escape closes it silently" wait_until 10 only_main_window
+check "and touches nothing" test "$(ls "$e2e_work/other folder")" = "fresh name"
+
+key "$main" alt+F4
+wait_exit "$program_pid" 20
+check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+finish
