@@ -32,29 +32,6 @@ bool IsModalWindowGoing(const CWPSTRUCT& call)
     return false;
 }
 
-bool UnderWine()
-{
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-// Under Wine the X window manager decides where the keyboard goes when a window leaves, and it
-// picks, in the order the windows last had the keyboard, one that has a taskbar entry: of ours,
-// that is only the application window, which is never handed the keyboard in the normal course,
-// so another program's window would win. Shown again, with activation, just before a dialog or
-// box comes up, the application window is given the keyboard and stands first in that order
-// behind the dialog or box; when that goes, the keyboard comes back to the application window,
-// which passes it on to the window of ours that has the focus. On Windows, which hands the
-// keyboard to the dialog's owner itself, this would only make the taskbar entry flicker.
-void PutApplicationWindowFirstInLine()
-{
-    static const bool underWine = UnderWine();
-    if (!underWine) return;
-    constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
-    SetWindowPos(ApplicationWindow(), nullptr, 0, 0, 0, 0, kInPlace | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    SetWindowPos(ApplicationWindow(), nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
-}
-
 }  // namespace
 
 TaskModal::TaskModal()
