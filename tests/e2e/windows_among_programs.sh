@@ -69,9 +69,18 @@ viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # Keys go to whichever window has the keyboard: none of ours is activated by the test.
 press() { xdotool key --clearmodifiers "$@"; }
+# Where the keyboard is, for a failure's message.
+keyboard_with() { xdotool getwindowfocus getwindowname 2>/dev/null || echo nothing; }
+has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
+# The keyboard comes back to the main window by itself; keys typed before it is there would go
+# elsewhere, as a user's would.
+main_has_keyboard() {
+    wait_until 20 has_keyboard "$main" || { echo "the keyboard stayed with: $(keyboard_with)" >&2; return 1; }
+}
 alt_s_opens_the_dialog() {
+    main_has_keyboard || return 1
     press alt+s
-    wait_until 20 window_named "Save As"
+    wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
 type_name() {
     press ctrl+a
@@ -83,8 +92,9 @@ escape_closes_the_dialog() {
     wait_until 20 no_dialog
 }
 return_closes_the_box() {
+    wait_until 20 has_keyboard "$(boxes | head -n 1)" || { echo "the box has not got the keyboard: $(keyboard_with)" >&2; return 1; }
     press Return
-    wait_until 20 no_box
+    wait_until 20 no_box || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
 
 # A user starts the program and clicks into its window once.
@@ -136,7 +146,10 @@ echo "files made: $(ls "$files" | tr '\n' ' ')"
 # activate the application window. Every other time, the user works in another program between.
 restored=0
 for cycle in $(seq 20); do
-    [ $((cycle % 2)) = 1 ] || xdotool windowactivate --sync "$(windows_named "$other" | head -n 1)" >/dev/null 2>&1
+    if [ $((cycle % 2)) = 0 ]; then
+        xdotool windowactivate "$(windows_named "$other" | head -n 1)" >/dev/null 2>&1 || true
+        wait_until 20 has_keyboard "$(windows_named "$other" | head -n 1)" || fail "cycle $cycle: the other program did not get the keyboard"
+    fi
     xdotool windowminimize "$main"
     wait_until 20 iconic "$app" && wait_until 20 bash -c "! xwininfo -id $main | grep -q IsViewable" ||
         fail "cycle $cycle: the program did not minimise"
