@@ -17,6 +17,7 @@ namespace {
 constexpr char kApplicationClass[] = "TApplication";
 constexpr UINT kActivateMainForm = WM_APP;
 
+// Wine's ntdll exports its version; that of Windows does not.
 bool UnderWine()
 {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -81,7 +82,6 @@ void ReportStartupFailure()
 }  // namespace
 
 HWND ApplicationWindow() { return Application->Backend().window; }
-
 
 // Under Wine the X window manager decides which window has the keyboard. When a window leaves,
 // it hands the keyboard to the window that had it last among those with a taskbar entry; of ours

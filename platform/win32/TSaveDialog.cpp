@@ -52,9 +52,9 @@ std::string TypedPath(HWND dialog)
     return folder + typed;
 }
 
-// Some systems' dialogs neither accept nor refuse a full path of MAX_PATH characters or more:
-// the dialog just stays, or worse. Such a name is taken as it was typed and the dialog closed, so
-// that it reaches the file step, which makes the file or reports why it cannot.
+// Some systems' dialogs (Wine's, for one) neither accept nor refuse a full path of MAX_PATH
+// characters or more: the dialog just stays, or worse. Such a name is taken as it was typed and
+// the dialog closed, so that it reaches the file step, which makes the file or reports why not.
 LRESULT CALLBACK TakeLongNames(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     OpenDialog& open = *openDialog;

@@ -1,6 +1,7 @@
 #include "TaskModal.h"
 
 #include "TApplicationBackend.h"
+#include "TFormWindow.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM list)
 }
 
 // A dialog or box of ours that is on its way out: hidden (a dialog ends by hiding itself before
-// it is destroyed) or destroyed.
+// it is destroyed) or destroyed. The forms, which the application window owns too, are not.
 bool IsModalWindowGoing(const CWPSTRUCT& call)
 {
-    if (GetWindow(call.hwnd, GW_OWNER) != ApplicationWindow()) return false;
+    if (GetWindow(call.hwnd, GW_OWNER) != ApplicationWindow() || TFormWindowForm(call.hwnd)) return false;
     switch (call.message) {
     case WM_WINDOWPOSCHANGING:
         return (reinterpret_cast<const WINDOWPOS*>(call.lParam)->flags & SWP_HIDEWINDOW) != 0;
