@@ -12,6 +12,13 @@ namespace {
 constexpr char kApplicationClass[] = "TApplication";
 constexpr UINT kActivateMainForm = WM_APP;
 
+// Wine's ntdll exports its version; that of Windows does not.
+bool UnderWine()
+{
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 // The taskbar entry is the application window's, so using it (to restore the program, say)
 // activates that window, which has nothing to type into: the main form takes the activation over
 // once it is visible.
@@ -42,6 +49,7 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
                 main->WindowState = TForm::TWindowState::wsNormal;
                 main->Show();
             }
+            PutApplicationWindowFirstInLine();
             PassActivationToMainForm(window);
             return result;
         }
@@ -69,6 +77,23 @@ void ReportStartupFailure()
 }  // namespace
 
 HWND ApplicationWindow() { return Application->Backend().window; }
+
+// Under Wine the X window manager decides which window has the keyboard. When a window leaves,
+// it hands the keyboard to the window that had it last among those with a taskbar entry; of ours
+// that is only the application window, which is never given the keyboard in the normal course,
+// so another program's window would get it. A window shown with activation is given the keyboard
+// when the keyboard is with one of its program's windows. So the application window is shown
+// again before a dialog or box comes up and when the program is restored: it gets the keyboard,
+// which it passes on to the window of ours that has the focus, and stands first in that order.
+// On Windows, which hands the keyboard on itself, this would only make the taskbar entry flicker.
+void PutApplicationWindowFirstInLine()
+{
+    static const bool underWine = UnderWine();
+    if (!underWine) return;
+    constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+    SetWindowPos(ApplicationWindow(), nullptr, 0, 0, 0, 0, kInPlace | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    SetWindowPos(ApplicationWindow(), nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
+}
 
 void ShowApplicationWindow()
 {

@@ -17,3 +17,7 @@ void ShowApplicationWindow();
 
 // The window the program's dialogs and boxes stand over: the active form, else the main form.
 HWND ActiveFormWindow();
+
+// Under Wine: shows the application window again, with activation, so that the window manager
+// gives the keyboard back to the program now and after the next dialog or box.
+void PutApplicationWindowFirstInLine();

@@ -4,16 +4,75 @@
 #include "TaskModal.h"
 #include "Win32.h"
 
+#include <cderr.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
-#include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
+// Room for the longest path the system has, 32,767 UTF-16 units, in the ANSI code page: three
+// bytes for a unit at most, where that is UTF-8. A name the file system will not take still
+// comes back, and reaches the file step, which reports it; a buffer of MAX_PATH would have the
+// dialog drop a longer name, or, on some systems, write past the buffer.
+constexpr DWORD kNameBuffer = 3 * 32768;
+
+// The dialog that is up; being modal, there is one at a time.
+struct OpenDialog {
+    HMONITOR monitor = nullptr;
+    WNDPROC dialogProc = nullptr;
+    bool tookLongName = false;
+    std::string longName;
+};
+OpenDialog* openDialog = nullptr;
+
+std::string WindowText(HWND window)
+{
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The full path the typed name stands for, from the folder the dialog shows.
+std::string TypedPath(HWND dialog)
+{
+    HWND field = GetDlgItem(dialog, cmb13);
+    if (!field) field = GetDlgItem(dialog, edt1);
+    const std::string typed = field ? WindowText(field) : std::string();
+    const bool fromRoot = !typed.empty() && (typed[0] == '\\' || typed[0] == '/');
+    if ((typed.size() >= 2 && typed[1] == ':') || typed.rfind("\\\\", 0) == 0) return typed;
+    std::string folder(kNameBuffer, '\0');
+    SendMessageA(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+    folder.resize(folder.find('\0'));
+    if (fromRoot) return folder.substr(0, 2) + typed;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder + typed;
+}
+
+// Some systems' dialogs (Wine's, for one) neither accept nor refuse a full path of MAX_PATH
+// characters or more: the dialog just stays, or worse. Such a name is taken as it was typed and
+// the dialog closed, so that it reaches the file step, which makes the file or reports why not.
+LRESULT CALLBACK TakeLongNames(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    OpenDialog& open = *openDialog;
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+        std::string path = TypedPath(dialog);
+        if (path.size() >= MAX_PATH) {
+            open.tookLongName = true;
+            open.longName = std::move(path);
+            return CallWindowProcA(open.dialogProc, dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    }
+    return CallWindowProcA(open.dialogProc, dialog, message, wParam, lParam);
+}
+
 // Called by the explorer-style dialog for its hidden child; once the dialog has finished
 // initialising, it is placed centred across the monitor of the form that was active when it was
-// opened (lCustData), its top a third of the way down the height it leaves free. By then the
-// dialog itself is the active window.
+// opened, its top a third of the way down the height it leaves free. By then the dialog itself
+// is the active window.
 UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 {
     if (message != WM_NOTIFY) return 0;
@@ -22,7 +81,7 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
     HWND dialog = GetParent(child);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(reinterpret_cast<HMONITOR>(notification->lpOFN->lCustData), &monitor);
+    GetMonitorInfoA(openDialog->monitor, &monitor);
     RECT frame{};
     GetWindowRect(dialog, &frame);
     const RECT& free = monitor.rcWork;
@@ -30,6 +89,8 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
     const int height = frame.bottom - frame.top;
     SetWindowPos(dialog, nullptr, free.left + (free.right - free.left - width) / 2,
                  free.top + (free.bottom - free.top - height) / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    openDialog->dialogProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakeLongNames)));
     return 0;
 }
 
@@ -37,27 +98,38 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 
 bool TSaveDialog::Execute()
 {
-    // The system dialog's own buffer: a name that does not fit makes the dialog fail, which is
-    // reported as a cancel.
-    char file[MAX_PATH] = {};
-    std::strncpy(file, FileName.c_str(), MAX_PATH - 1);
+    std::vector<char> file(kNameBuffer);
+    for (;;) {
+        std::fill(file.begin(), file.end(), '\0');
+        FileName.copy(file.data(), std::min<std::size_t>(FileName.size(), file.size() - 1));
 
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = ApplicationWindow();
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.nFilterIndex = 1;
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ENABLEHOOK;
-    dialog.lpfnHook = PlaceDialog;
+        OPENFILENAMEA dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = ApplicationWindow();
+        dialog.lpstrFile = file.data();
+        dialog.nMaxFile = static_cast<DWORD>(file.size());
+        dialog.nFilterIndex = 1;
+        dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ENABLEHOOK;
+        dialog.lpfnHook = PlaceDialog;
 
-    BOOL accepted;
-    {
-        TaskModal modal;
-        dialog.lCustData = reinterpret_cast<LPARAM>(MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST));
-        accepted = GetSaveFileNameA(&dialog);
+        OpenDialog open;
+        BOOL accepted;
+        {
+            TaskModal modal;
+            open.monitor = MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST);
+            openDialog = &open;
+            accepted = GetSaveFileNameA(&dialog);
+            openDialog = nullptr;
+        }
+        if (accepted || open.tookLongName) {
+            FileName = accepted ? std::string(file.data()) : open.longName;
+            return true;
+        }
+        // Should a name still not fit, the dialog says how much room it needs in the buffer's
+        // first two bytes; the name itself is gone, so the dialog is asked again, with that room,
+        // rather than the name being dropped as if the user had cancelled.
+        const DWORD needed = static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8;
+        if (CommDlgExtendedError() != FNERR_BUFFERTOOSMALL || needed <= file.size()) return false;
+        file.resize(needed);
     }
-    if (!accepted) return false;
-    FileName = file;
-    return true;
 }

@@ -1,8 +1,12 @@
 #include "TaskModal.h"
 
 #include "TApplicationBackend.h"
+#include "TFormWindow.h"
 
 namespace {
+
+// The innermost TaskModal of the GUI thread, the only thread with windows.
+TaskModal* current = nullptr;
 
 BOOL CALLBACK DisableOne(HWND window, LPARAM list)
 {
@@ -13,18 +17,62 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM list)
     return TRUE;
 }
 
+// A dialog or box of ours that is on its way out: hidden (a dialog ends by hiding itself before
+// it is destroyed) or destroyed. The forms, which the application window owns too, are not.
+bool IsModalWindowGoing(const CWPSTRUCT& call)
+{
+    if (GetWindow(call.hwnd, GW_OWNER) != ApplicationWindow() || TFormWindowForm(call.hwnd)) return false;
+    switch (call.message) {
+    case WM_WINDOWPOSCHANGING:
+        return (reinterpret_cast<const WINDOWPOS*>(call.lParam)->flags & SWP_HIDEWINDOW) != 0;
+    case WM_SHOWWINDOW:
+        return call.wParam == FALSE;
+    case WM_DESTROY:
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-TaskModal::TaskModal() : active_(GetActiveWindow()), focus_(GetFocus()), activeForm_(ActiveFormWindow())
+TaskModal::TaskModal()
+    : active_(GetActiveWindow()), focus_(GetFocus()), activeForm_(ActiveFormWindow()), outer_(current)
 {
+    PutApplicationWindowFirstInLine();
+    // Shown with activation, the application window took the activation and the focus.
+    SetActiveWindow(active_ ? active_ : activeForm_);
+    if (focus_) SetFocus(focus_);
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled_));
+    watch_ = SetWindowsHookExA(WH_CALLWNDPROC, WatchModalWindow, nullptr, GetCurrentThreadId());
+    current = this;
 }
 
 TaskModal::~TaskModal()
 {
-    for (HWND window : disabled_) EnableWindow(window, TRUE);
-    // The modal window went while its owner was still disabled, so the system found no window of
-    // ours to activate in its place: without this, the keyboard would go nowhere.
+    current = outer_;
+    if (watch_) UnhookWindowsHookEx(watch_);
+    GiveBack();
+}
+
+// The system hands the keyboard on from a dialog or box that goes away at once, to a window it
+// judges next in line; a disabled window is never that, and the window that was active has to be
+// so already, or the keyboard goes elsewhere. So both are put right as the dialog or box begins
+// to go, while it is still there.
+LRESULT CALLBACK TaskModal::WatchModalWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && current && IsModalWindowGoing(*reinterpret_cast<const CWPSTRUCT*>(lParam))) {
+        current->GiveBack();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void TaskModal::GiveBack()
+{
+    if (givenBack_) return;
+    givenBack_ = true;
+    for (HWND window : disabled_) {
+        if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
     HWND active = active_ && IsWindow(active_) ? active_ : activeForm_;
     if (active && IsWindow(active)) SetActiveWindow(active);
     if (focus_ && IsWindow(focus_)) SetFocus(focus_);

@@ -5,8 +5,8 @@
 #include <vector>
 
 // While it lives, a dialog or box owned by the application window is modal to the whole program:
-// every other enabled window of the program is disabled. In the end they are enabled again and
-// the window that was active, and the one that had the focus, get them back.
+// every other enabled window of the program is disabled. As the dialog or box goes away they are
+// enabled again, and the window that was active, and the one that had the focus, get them back.
 class TaskModal {
 public:
     TaskModal();
@@ -18,8 +18,14 @@ public:
     HWND ActiveForm() const { return activeForm_; }
 
 private:
+    static LRESULT CALLBACK WatchModalWindow(int code, WPARAM wParam, LPARAM lParam);
+    void GiveBack();
+
     HWND active_;
     HWND focus_;
     HWND activeForm_;
     std::vector<HWND> disabled_;
+    bool givenBack_ = false;
+    HHOOK watch_ = nullptr;
+    TaskModal* outer_;
 };

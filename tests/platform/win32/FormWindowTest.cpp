@@ -293,6 +293,63 @@ TEST_F(FormWindow, AFailureShowsOneStopBoxOverTheProgramAndTheWindowCarriesOn)
     EXPECT_TRUE(fs::exists(good));
 }
 
+// Full paths about the old 260-character buffer and far beyond it: each is taken as typed and
+// either makes the file or is refused in the box with what the system says of it.
+TEST_F(FormWindow, ALongTypedPathMakesTheFileOrIsReportedNeverDropped)
+{
+    for (const std::size_t length : {259u, 260u, 300u, 1000u}) {
+        SCOPED_TRACE(length);
+        const std::string folder = dir / "";
+        const std::string path = folder + std::string(length - folder.size(), 'n');
+        Box seen;
+        {
+            ModalDriver driver({Answer(path), Acknowledge(seen)});
+            ChooseSave();
+            if (fs::exists(path)) {
+                EXPECT_FALSE(driver.Done()) << "a box as well as the file: " << seen.text;
+            } else {
+                EXPECT_TRUE(driver.Done()) << "neither a file nor a box";
+                EXPECT_EQ(seen.text, "I/O error 206.") << "the name is too long for the system";
+            }
+        }
+        EXPECT_EQ(Form1->SaveDialog1->FileName, path);
+        ExpectTheMainWindowBack();
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+}
+
+// The system hands the keyboard on as a dialog or box goes away, so by then the main window
+// must be enabled and active again, not only once the dialog has gone.
+HWND goingDialog = nullptr;
+bool backWhileGoing = false;
+
+LRESULT CALLBACK WatchGoingDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call.hwnd == goingDialog && call.message == WM_DESTROY) {
+        backWhileGoing = IsWindowEnabled(MainWindow()) && GetActiveWindow() == MainWindow();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(FormWindow, TheMainWindowIsBackBeforeTheDialogHasGone)
+{
+    backWhileGoing = false;
+    HHOOK watch = SetWindowsHookExA(WH_CALLWNDPROC, WatchGoingDialog, nullptr, GetCurrentThreadId());
+    {
+        ModalDriver driver({[](HWND modal) {
+            goingDialog = modal;
+            PressButton(modal, IDCANCEL);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    UnhookWindowsHookEx(watch);
+    EXPECT_TRUE(backWhileGoing);
+    ExpectTheMainWindowBack();
+}
+
 // The reporter, fed directly through the dispatch every handler runs in.
 
 class Reporter : public FormWindow, public testing::WithParamInterface<ReportCase> {};
