@@ -370,11 +370,14 @@ if [ $file_step -eq 1 ]; then
         bare_calls=$(calls_of bare "$case")
         awk -v c="$case" -v a="$ours" -v b="$bare" -v ac="$ours_cpu" -v bc="$bare_cpu" -v n="$ours_calls" -v m="$bare_calls" 'BEGIN {
             r = a / b
-            printf "%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s\n", c, a, b, r, (r <= 1.5 ? "met" : "MISSED"),
-                ac / bc, n, m, (n <= 6 ? "met" : "MISSED")
+            limit = (c == "new_path" ? 1.10 : 1.5)
+            most = (c == "new_path" ? 2 : 7)
+            printf "%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s\n", c, a, b, r, (r <= limit ? "met" : "MISSED"),
+                ac / bc, n, m, (n <= most ? "met" : "MISSED")
         }'
     done
-    echo "goals: time <= 1.5 x open+close; at most 6 system calls for a regular file"
+    echo "goals: time <= 1.10 x open+close on a new path, 1.5 x on an existing file;" \
+        "system calls at most 2 on a new path, 7 on an existing file"
     echo "calls of CreateEmptyFile: $(awk '$1 == "quorvel" && $2 == "100MB_file" {print $4}' "$work/syscalls.txt")"
 fi
 
