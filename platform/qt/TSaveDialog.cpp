@@ -6,15 +6,50 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 
 namespace {
+
+// Qt's file model asks its icon provider for every entry it lists, on the GUI thread too, and the
+// standard one reads each file to guess its type: the first 16 KB of every file in a folder, and a
+// read that never returns from a file such as /proc/kmsg. Here the icon and the type come from
+// the name's file type alone, which a stat() tells without opening anything.
+class FileTypeIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot()) return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        const char* kind = info.isRoot() ? "Drive" : info.isDir() ? "Folder" : info.isFile() ? "File" : "Unknown";
+        return QGuiApplication::translate("QAbstractFileIconProvider", kind);
+    }
+};
+
+// Qt's dialog keeps its folder, history, sidebar and view in the toolkit's settings store, the
+// user's QtProject.conf, reads them back when it is made and writes them when it goes: state from
+// one run carried into the next, and a file written that the user never chose. Its settings are
+// sent where nothing can be read and nothing made: inside /dev/null, which is no folder and
+// cannot become one.
+void KeepTheToolkitSettingsAway()
+{
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null/"));
+    }
+}
 
 // Qt's own save dialog, placed and trimmed as the program's home system shows its own. Where
 // the desktop supplies a native dialog, Qt uses that instead and none of this applies.
@@ -69,19 +104,35 @@ protected:
         QFileDialog::hideEvent(event);
     }
 
-    // Qt's own checks on a name it has let through would again drop a name longer than the
-    // folder allows; the name is taken as typed.
+    // The name is taken exactly as typed, relative to the folder shown. Qt's own reading of it
+    // would split a name with double quotes into a list and return a file listed in the folder
+    // whose name is one of the quoted words, expand a leading ~, and drop a name longer than the
+    // folder allows. A folder is opened, as dialogs do.
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo(files.front()).isDir()) {
-            QDialog::accept();
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = name ? name->text() : QString();
+        if (typed.isEmpty()) return;
+        QString path = typed;
+        if (!typed.startsWith('/')) {
+            const QString folder = directory().absolutePath();
+            path = folder.endsWith('/') ? folder + typed : folder + '/' + typed;
+        }
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            name->clear();
             return;
         }
-        QFileDialog::accept();
+        chosen_ = path;
+        QDialog::accept();
     }
 
+public:
+    // The full path of the name accepted last.
+    const QString& Chosen() const { return chosen_; }
+
 private:
+    QString chosen_;
     QMetaObject::Connection letThrough_;
     QSize openingSize_;
     QPointer<QCompleter> parkedCompleter_;
@@ -95,6 +146,8 @@ private:
 struct TSaveDialog::TDialog {
     ~TDialog() { delete widget.data(); }
 
+    // Declared first, so that it outlives the dialog, whose file model asks it from a thread too.
+    FileTypeIconProvider icons;
     QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
     QString startFolder;              // where it opens before any name has been chosen
 };
@@ -104,7 +157,9 @@ bool TSaveDialog::Execute()
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
     if (!dialog_->widget) {
+        KeepTheToolkitSettingsAway();
         dialog_->widget = new SaveFileDialog(over);
+        dialog_->widget->setIconProvider(&dialog_->icons);
         dialog_->widget->setAcceptMode(QFileDialog::AcceptSave);
         dialog_->widget->setFileMode(QFileDialog::AnyFile);
         dialog_->widget->setOption(QFileDialog::DontConfirmOverwrite);
@@ -128,8 +183,6 @@ bool TSaveDialog::Execute()
     }
 
     if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    FileName = FileNameFromQt(chosen.front());
+    FileName = FileNameFromQt(dialog.Chosen());
     return true;
 }
