@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "AbsentSessionBus.h"
 #include "DefaultTitle.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
@@ -102,6 +103,7 @@ void TApplication::Initialize()
     if (backend_->qt) return;
     std::set_terminate(ReportStartupFailure);
 
+    DoWithoutAnAbsentSessionBus();
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
