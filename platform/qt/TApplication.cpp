@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "AbsentSessionBus.h"
+#include "ToolkitEnvironment.h"
 #include "DefaultTitle.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
@@ -103,7 +103,7 @@ void TApplication::Initialize()
     if (backend_->qt) return;
     std::set_terminate(ReportStartupFailure);
 
-    DoWithoutAnAbsentSessionBus();
+    PrepareToolkitEnvironment();
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);

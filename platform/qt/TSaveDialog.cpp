@@ -16,7 +16,28 @@
 #include <QSettings>
 #include <QShowEvent>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
+
+// Made, the dialog starts a thread for its file model, and a thread that finds no descriptor for
+// its event loop's wake-up takes the whole program down (GLib aborts). With fewer to spare than
+// the dialog and the Save after it may use, the dialog fails instead, as a dialog may: silently.
+constexpr int kDescriptorsForADialog = 8;
+
+bool DescriptorsToSpare(int count)
+{
+    std::vector<int> held;
+    while (static_cast<int>(held.size()) < count) {
+        const int fd = held.empty() ? open("/dev/null", O_RDONLY | O_CLOEXEC) : fcntl(held.front(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) break;
+        held.push_back(fd);
+    }
+    for (const int fd : held) close(fd);
+    return static_cast<int>(held.size()) == count;
+}
 
 // Qt's file model asks its icon provider for every entry it lists, on the GUI thread too, and the
 // standard one reads each file to guess its type: the first 16 KB of every file in a folder, and a
@@ -157,6 +178,7 @@ bool TSaveDialog::Execute()
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
     if (!dialog_->widget) {
+        if (!DescriptorsToSpare(kDescriptorsForADialog)) return false;
         KeepTheToolkitSettingsAway();
         dialog_->widget = new SaveFileDialog(over);
         dialog_->widget->setIconProvider(&dialog_->icons);

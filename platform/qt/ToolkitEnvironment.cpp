@@ -1,9 +1,11 @@
-#include "AbsentSessionBus.h"
+#include "ToolkitEnvironment.h"
 
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
 
 // Asked for a session bus that the environment does not name, libdbus (and GLib alike) looks for
 // the user's bus at $XDG_RUNTIME_DIR/bus and, failing that, autolaunches one: dbus-launch starts a
@@ -20,4 +22,17 @@ void DoWithoutAnAbsentSessionBus()
         if (lstat(bus.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid()) return;
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+}  // namespace
+
+void PrepareToolkitEnvironment()
+{
+    DoWithoutAnAbsentSessionBus();
+    // Qt's X11 backing store asks the X server for a shared-memory segment for every window it
+    // paints, and the segment arrives as a descriptor. With the descriptor limit used up, the
+    // descriptor cannot be received, and the X connection breaks or waits for ever: the window
+    // stays black, the program neither paints nor ends. Without shared memory, pixels go over the
+    // connection itself, which needs no descriptor.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
 }
