@@ -22,10 +22,14 @@
 
 namespace {
 
-// Made, the dialog starts a thread for its file model, and a thread that finds no descriptor for
-// its event loop's wake-up takes the whole program down (GLib aborts). With fewer to spare than
-// the dialog and the Save after it may use, the dialog fails instead, as a dialog may: silently.
-constexpr int kDescriptorsForADialog = 8;
+// Every thread Qt starts needs a descriptor for its event loop's wake-up, and a thread that finds
+// none takes the whole program down (GLib aborts). Made, the dialog starts one for its file model
+// and keeps a few descriptors (that wake-up, the model's watch on the folder; the folder being
+// listed and the file saved to need one each for a moment). Qt's painting also starts helper
+// threads for large fills, up to eight, and starts them again after they have idled: the dialog
+// must leave room for those. With fewer to spare, the dialog fails instead, as a dialog may:
+// silently.
+constexpr int kDescriptorsForADialog = 4 + 8;
 
 bool DescriptorsToSpare(int count)
 {
