@@ -61,8 +61,12 @@ mkfifo "$fifo_folder/no writer"
 printf 'kept' >"$fifo_folder/kept"
 
 # Typed, each path is looked up as it grows: the completion lists its folder, the dialog selects
-# what it names. Entered, a folder is opened and listed.
-start_program "$program"
+# what it names. Entered, a folder is opened and listed. None of the files is ever opened: the
+# opens are traced (whether /proc/kmsg blocks a reader depends on what the kernel has logged).
+strace -f -qq --seccomp-bpf -e trace=open,openat,openat2 -o "$e2e_work/opens.log" "$program" \
+    >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
+program_pid=$!
+started_pids+=("$program_pid")
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 check "Save opens the dialog" open_dialog
 for path in /proc/kmsg /proc/self/status /dev/kmsg /dev/zero "$fifo_folder/no writer"; do
@@ -86,6 +90,10 @@ answers "the main window, after" "$(main_window)"
 key "$(main_window)" alt+F4
 wait_exit "$program_pid" 20
 check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+opened=$(grep -F -e "\"$fifo_folder/kept\"" -e '"/proc/kmsg"' -e '"/dev/kmsg"' -e '"/dev/zero"' \
+    -e "\"$fifo_folder/no writer\"" "$e2e_work/opens.log" | grep -v "O_WRONLY" || true)
+check "no file typed or listed was opened but to save to it" test -z "$opened"
+[ -z "$opened" ] || echo "$opened" >&2
 
 # Started under a low limit, as `ulimit -n 15` in a shell does.
 (ulimit -n 15 && exec "$program") >"$e2e_work/low.out" 2>&1 &
