@@ -82,6 +82,9 @@ class SaveFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // The full path of the name accepted last.
+    const QString& Chosen() const { return chosen_; }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -136,11 +139,20 @@ protected:
     void accept() override
     {
         auto* name = findChild<QLineEdit*>("fileNameEdit");
-        const QString typed = name ? name->text() : QString();
+        if (!name) {
+            // The desktop's own dialog is in use, and the name is the one it hands back.
+            chosen_ = selectedFiles().value(0);
+            QFileDialog::accept();
+            return;
+        }
+        const QString typed = name->text();
         if (typed.isEmpty()) return;
         QString path = typed;
         if (!typed.startsWith('/')) {
-            const QString folder = directory().absolutePath();
+            // "Computer", above the root folder, shows no folder (Qt's "." here): a name typed
+            // there is under the root, as Qt has it.
+            const QString shown = directory().path();
+            const QString folder = shown == "." ? QStringLiteral("/") : directory().absolutePath();
             path = folder.endsWith('/') ? folder + typed : folder + '/' + typed;
         }
         if (QFileInfo(path).isDir()) {
@@ -151,10 +163,6 @@ protected:
         chosen_ = path;
         QDialog::accept();
     }
-
-public:
-    // The full path of the name accepted last.
-    const QString& Chosen() const { return chosen_; }
 
 private:
     QString chosen_;
