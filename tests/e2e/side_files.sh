@@ -4,6 +4,7 @@
 # test's own, with no session bus at all, and with HOME unset. In each, the only file created or
 # opened for writing is the chosen one, HOME and the runtime folder are byte for byte as before,
 # and no process of the run outlives it.
+# The toolkit's settings store is not read either: a QtProject.conf planted in HOME is never opened.
 # Usage: side_files.sh PROGRAM
 source "$(dirname "$0")/lib.sh"
 program=$1
@@ -109,6 +110,8 @@ run_once() {
     if [ -d "$run/home" ]; then
         check "$name: HOME is byte for byte as it was" test "$(snapshot "$run/home")" = "$home_before"
     fi
+    check "$name: no settings file of the toolkit's is opened" \
+        test -z "$(cat "$run"/trace/trace.* | grep -E '^(open|openat|openat2)\(.*QtProject\.conf' | grep -vE '= -1 E')"
 }
 
 start_display with-wm
@@ -118,4 +121,9 @@ run_once with-bus HOME="$e2e_work/with-bus/home" dbus-run-session --
 mkdir -p "$e2e_work/no-bus/home"
 run_once no-bus HOME="$e2e_work/no-bus/home"
 run_once no-home
+# An earlier run of Qt's dialog would have left its folder, history and view here.
+mkdir -p "$e2e_work/planted/home/.config"
+printf '[FileDialog]\nlastVisited=file:///proc\nviewMode=Detail\nhistory=file:///proc\n' \
+    >"$e2e_work/planted/home/.config/QtProject.conf"
+run_once planted HOME="$e2e_work/planted/home"
 finish
