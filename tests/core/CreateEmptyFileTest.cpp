@@ -143,12 +143,14 @@ void FcntlLock(int fd, short type, int command)
     if (fcntl(fd, command, &lock) != 0) _exit(3);
 }
 
+using HolderSlot = std::unique_ptr<Holder>;
+
 // Every refusal keeps what was there: the kept file's content, the target's content and
 // modification time, and no new file.
 struct RefusalCase {
     const char* name;
     // Returns the path to save to; a process that must hold the file meanwhile is left in `holder`.
-    std::function<std::string(const TempDir&, std::unique_ptr<Holder>& holder)> arrange;
+    std::function<std::string(const TempDir&, HolderSlot& holder)> arrange;
     std::int32_t code;
     const char* message;
 };
@@ -165,7 +167,7 @@ TEST_P(Refusal, RaisesTheMappedErrorAndChangesNothing)
 {
     TempDir dir;
     WriteFile(dir / "kept", kContent);
-    std::unique_ptr<Holder> holder;
+    HolderSlot holder;
     const std::string path = GetParam().arrange(dir, holder);
     const bool targetExists = fs::exists(fs::symlink_status(path));
     const std::string targetBefore = targetExists && fs::is_regular_file(path) ? ReadFile(path) : "";
@@ -192,19 +194,19 @@ TEST_P(Refusal, RaisesTheMappedErrorAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     CreateEmptyFile, Refusal,
     testing::Values(
-        RefusalCase{"MissingFolder", [](const TempDir& d, std::unique_ptr<Holder>&) { return d / "missing/file.txt"; }, ENOENT,
-                    "Invalid filename"},
-        RefusalCase{"FileUsedAsFolder", [](const TempDir& d, std::unique_ptr<Holder>&) { return d / "kept/file.txt"; }, ENOTDIR,
-                    "Invalid filename"},
+        RefusalCase{"MissingFolder", [](const TempDir& d, HolderSlot&) { return d / "missing/file.txt"; },
+                    ENOENT, "Invalid filename"},
+        RefusalCase{"FileUsedAsFolder", [](const TempDir& d, HolderSlot&) { return d / "kept/file.txt"; },
+                    ENOTDIR, "Invalid filename"},
         RefusalCase{"FolderInPlaceOfTheFile",
-                    [](const TempDir& d, std::unique_ptr<Holder>&) {
+                    [](const TempDir& d, HolderSlot&) {
                         fs::create_directory(d / "folder");
                         return d / "folder";
                     },
                     EISDIR, "File access denied"},
         // Root may write the file, so this is the program's own refusal, not the kernel's.
         RefusalCase{"ReadOnlyFile",
-                    [](const TempDir& d, std::unique_ptr<Holder>&) {
+                    [](const TempDir& d, HolderSlot&) {
                         fs::permissions(d / "kept", fs::perms::owner_read | fs::perms::group_read |
                                                         fs::perms::others_read);
                         return d / "kept";
@@ -212,14 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
                     EACCES, "File access denied"},
         // An empty file has nothing to lose, but read-only is read-only whatever the file holds.
         RefusalCase{"EmptyReadOnlyFile",
-                    [](const TempDir& d, std::unique_ptr<Holder>&) {
+                    [](const TempDir& d, HolderSlot&) {
                         WriteFile(d / "empty", "");
                         chmod((d / "empty").c_str(), 0444);
                         return d / "empty";
                     },
                     EACCES, "File access denied"},
         RefusalCase{"EmptyFileUnderAnotherProcesssLock",
-                    [](const TempDir& d, std::unique_ptr<Holder>& holder) {
+                    [](const TempDir& d, HolderSlot& holder) {
                         WriteFile(d / "journal", "");
                         holder = std::make_unique<Holder>(d / "journal", O_RDWR,
                                                           [](int fd) { FcntlLock(fd, F_WRLCK, F_SETLK); });
@@ -227,10 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     EWOULDBLOCK, "I/O error 11"},
         // Passed on, the name would end at the NUL and the step would empty "kept" instead.
-        RefusalCase{"NulInsideTheName", [](const TempDir& d, std::unique_ptr<Holder>&) { return d / std::string("kept\0.bak", 9); },
-                    EINVAL, "I/O error 22"},
+        RefusalCase{"NulInsideTheName",
+                    [](const TempDir& d, HolderSlot&) { return d / std::string("kept\0.bak", 9); }, EINVAL,
+                    "I/O error 22"},
         RefusalCase{"FifoWithoutReader",
-                    [](const TempDir& d, std::unique_ptr<Holder>&) {
+                    [](const TempDir& d, HolderSlot&) {
                         mkfifo((d / "fifo").c_str(), 0600);
                         return d / "fifo";
                     },
