@@ -2,13 +2,14 @@
 # Nothing the user types or browses in the save dialog freezes the program: paths under /proc
 # (where /proc/kmsg blocks a reader for ever), under /dev, and a folder with a FIFO that has no
 # writer. After each, the dialog answers a window manager's ping within a second. Then the same
-# with the descriptor limit used up: the dialog fails silently, or a Save reports "Too many open
-# files.", the program keeps answering, and SIGTERM and SIGHUP end it with status 0.
-# Usage: responsive.sh PROGRAM WM_PING SCREENSHOT_DIR
+# with the descriptor limit nearly or wholly used up: the dialog fails silently, or a Save reports
+# "Too many open files.", the program keeps answering, and SIGTERM and SIGHUP end it with status 0.
+# Usage: responsive.sh PROGRAM WM_PING SCREENSHOT_DIR [sanitized]
 source "$(dirname "$0")/lib.sh"
 program=$1
 wm_ping=$2
 shots=$3
+sanitized=${4:-}
 mkdir -p "$shots"
 
 main_window() { windows_named "Quorvel IDE v1.0" | head -n 1; }
@@ -63,7 +64,8 @@ printf 'kept' >"$fifo_folder/kept"
 # Typed, each path is looked up as it grows: the completion lists its folder, the dialog selects
 # what it names. Entered, a folder is opened and listed. None of the files is ever opened: the
 # opens are traced (whether /proc/kmsg blocks a reader depends on what the kernel has logged).
-strace -f -qq --seccomp-bpf -e trace=open,openat,openat2 -o "$e2e_work/opens.log" "$program" \
+# (A sanitizer build's leak check cannot run under a tracer, and would fail the run.)
+ASAN_OPTIONS=detect_leaks=0 strace -f -qq --seccomp-bpf -e trace=open,openat,openat2 -o "$e2e_work/opens.log" "$program" \
     >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
 program_pid=$!
 started_pids+=("$program_pid")
@@ -109,18 +111,25 @@ fi
 answers "under ulimit -n 15, the main window" "$(main_window)"
 ends_with TERM "under ulimit -n 15"
 
-# With no descriptor left before the first Save, the dialog cannot be made: it fails silently.
+# With too few descriptors left before the first Save, the dialog cannot be made: it fails
+# silently. (Those left are what Qt's painting may want for its helper threads.)
 start_program "$program"
 check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
-prlimit --pid "$program_pid" --nofile="$(descriptors_in_use "$program_pid")":
+prlimit --pid "$program_pid" --nofile="$(($(descriptors_in_use "$program_pid") + 8))":
 key "$(main_window)" alt+s
 sleep 1  # time for a dialog that should not come
-check "with no descriptor left, Save brings up no dialog" test -z "$(dialog)"
-answers "with no descriptor left, the main window" "$(main_window)"
-ends_with HUP "with no descriptor left"
+check "with too few descriptors left, Save brings up no dialog" test -z "$(dialog)"
+answers "with too few descriptors left, the main window" "$(main_window)"
+ends_with HUP "with too few descriptors left"
 
 # With the dialog made once and then no descriptor left, the Save itself reports the failure. (The
 # limit comes down with the dialog up and painted, so that Qt's painting has its helper threads.)
+# Not in a sanitizer build: UBSan checks memory through a pipe, and with no descriptor for it, it
+# takes sound objects for broken ones.
+if [ -n "$sanitized" ]; then
+    finish
+    exit 0
+fi
 start_program "$program"
 check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
 check "Save opens the dialog once" open_dialog

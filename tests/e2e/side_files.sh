@@ -60,7 +60,8 @@ run_once() {
     home_before=$(snapshot "$run/home" 2>/dev/null || true)
     runtime_before=$(snapshot "$run/runtime")
 
-    env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$run/runtime" "$@" \
+    # (A sanitizer build's leak check cannot run under a tracer, and would fail the run.)
+    env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$run/runtime" ASAN_OPTIONS=detect_leaks=0 "$@" \
         strace -f -ff -qq -o "$run/trace/trace" -e trace=%file,%process "$program" \
         >"$run/program.out" 2>"$run/program.err" &
     local launcher=$!
