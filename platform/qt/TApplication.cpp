@@ -1,6 +1,5 @@
 #include "TApplication.h"
 
-#include "ToolkitEnvironment.h"
 #include "DefaultTitle.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
@@ -10,6 +9,7 @@
 #include "TApplicationBackend.h"
 #include "QtText.h"
 #include "TFormWindow.h"
+#include "ToolkitEnvironment.h"
 
 #include <QIcon>
 #include <QImage>

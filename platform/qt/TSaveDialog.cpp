@@ -35,7 +35,8 @@ bool DescriptorsToSpare(int count)
 {
     std::vector<int> held;
     while (static_cast<int>(held.size()) < count) {
-        const int fd = held.empty() ? open("/dev/null", O_RDONLY | O_CLOEXEC) : fcntl(held.front(), F_DUPFD_CLOEXEC, 0);
+        const int fd =
+            held.empty() ? open("/dev/null", O_RDONLY | O_CLOEXEC) : fcntl(held.front(), F_DUPFD_CLOEXEC, 0);
         if (fd < 0) break;
         held.push_back(fd);
     }
@@ -59,7 +60,10 @@ public:
 
     QString type(const QFileInfo& info) const override
     {
-        const char* kind = info.isRoot() ? "Drive" : info.isDir() ? "Folder" : info.isFile() ? "File" : "Unknown";
+        const char* kind = info.isRoot() ? "Drive"
+                           : info.isDir() ? "Folder"
+                           : info.isFile() ? "File"
+                                           : "Unknown";
         return QGuiApplication::translate("QAbstractFileIconProvider", kind);
     }
 };
