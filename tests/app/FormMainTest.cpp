@@ -289,7 +289,11 @@ TEST_P(TypedName, IsTheOnlyFileMadeOrEmptied)
         ChooseSave();
         EXPECT_TRUE(driver.Done());
     }
-    if (home) setenv("HOME", realHome.c_str(), 1);
+    if (home) {
+        setenv("HOME", realHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 
     EXPECT_EQ(Form1->SaveDialog1->FileName, dir / GetParam().saved);
     EXPECT_EQ(FilesUnder(dir.Path()), expected);
