@@ -129,12 +129,15 @@ def file_step(csv_path, syscalls_path):
             raise ValueError(f"no benchmark result for {case}")
         n, m = calls[("quorvel", case)][0], calls[("bare", case)][0]
         r = ours[0] / bare[0]
+        # A new name is made exclusively and needs no check; an existing file is checked first.
+        limit, most = (1.10, 2) if case == "new_path" else (1.5, 7)
         # The goal is judged on wall time, what a Save costs the user; the CPU-time ratio shows
         # how much of a difference is waiting (the journal, a busy disk) rather than work.
         out.append("%-12s %13.2f us %13.2f us %7.3f %8s %7.3f %9d %5d  %s" % (
-            case, ours[0], bare[0], r, "met" if r <= 1.5 else "MISSED", ours[1] / bare[1], n, m,
-            "met" if n <= 6 else "MISSED"))
-    out.append("goals: time <= 1.5 x open+close; at most 6 system calls for a regular file")
+            case, ours[0], bare[0], r, "met" if r <= limit else "MISSED", ours[1] / bare[1], n, m,
+            "met" if n <= most else "MISSED"))
+    out.append("goals: time <= 1.10 x open+close on a new path, 1.5 x on an existing file; "
+               "system calls at most 2 on a new path, 7 on an existing file")
     out.append("calls of CreateEmptyFile: " + calls[("quorvel", "100MB_file")][1])
     return out
 

@@ -19,13 +19,9 @@ bool KnownFileType(mode_t mode)
 // Empties an open regular file unless something protects it, and returns the errno that refuses
 // it, or 0. Every check comes before the truncation, and the locks taken here are held until the
 // descriptor is closed, so no writer that locks can slip in between the check and the truncation.
+// An empty file is checked like any other: a read-only or locked file is refused whatever it holds.
 int EmptyRegularFile(const PosixFileCalls& os, int fd, const struct stat& status)
 {
-    // An empty file has nothing to lose, so nothing to guard: it is left as it is, without the
-    // locks and the truncation, which would only cost time. (It may well be the file this very
-    // open has just created, perhaps under a umask that leaves it without write bits.)
-    if (status.st_size == 0) return 0;
-
     // Root may write anything, but a file nobody may write is read-only and keeps its content,
     // as the read-only attribute does for administrators on Windows.
     if ((status.st_mode & kWriteBits) == 0) return EACCES;
@@ -42,7 +38,8 @@ int EmptyRegularFile(const PosixFileCalls& os, int fd, const struct stat& status
         return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
     }
 
-    if (os.Ftruncate(fd, 0) != 0) return errno;
+    // Truncating an empty file would change nothing but, perhaps, its modification time.
+    if (status.st_size != 0 && os.Ftruncate(fd, 0) != 0) return errno;
     return 0;
 }
 }  // namespace
@@ -62,9 +59,25 @@ void Rewrite(TextFile& file)
     }
 
     const PosixFileCalls& os = FileCalls();
-    // No O_TRUNC: nothing may be emptied before it has been checked. O_NONBLOCK keeps a FIFO
-    // without a reader from blocking the GUI thread forever (it fails with ENXIO instead).
-    const int fd = os.Open(file.Name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    // O_NONBLOCK keeps a FIFO without a reader from blocking the GUI thread forever (it fails with
+    // ENXIO instead).
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A name that does not exist yet is made exclusively: the file is then new, regular, empty and
+    // this process's alone, with nothing to check.
+    int fd = os.Open(file.Name.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+        file.Handle = fd;
+        file.Mode = TextFile::TMode::Output;
+        return;
+    }
+    if (errno != EEXIST) {
+        SetOsIoError(errno);
+        return;
+    }
+    // Something is there. No O_TRUNC: nothing may be emptied before it has been checked. O_CREAT
+    // still, for a name that has gone again since, and for a symbolic link to a file that does not
+    // exist yet, which the exclusive open refuses to follow.
+    fd = os.Open(file.Name.c_str(), kFlags | O_CREAT, 0666);
     if (fd < 0) {
         SetOsIoError(errno);
         return;

@@ -10,6 +10,7 @@
 #include "QtText.h"
 #include "TFormWindow.h"
 #include "QtTranslations.h"
+#include "ToolkitEnvironment.h"
 
 #include <QIcon>
 #include <QImage>
@@ -125,6 +126,7 @@ void TApplication::Initialize()
     // it, and nothing needs to, as the process ends.
     std::set_terminate(ReportStartupFailure);
 
+    PrepareToolkitEnvironment();
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
     DisplayConnection::Choose();

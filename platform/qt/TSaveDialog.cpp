@@ -8,21 +8,88 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
+
+// Every thread Qt starts needs a descriptor for its event loop's wake-up, and a thread that finds
+// none takes the whole program down (GLib aborts). Made, the dialog starts one for its file model
+// and keeps a few descriptors (that wake-up, the model's watch on the folder; the folder being
+// listed and the file saved to need one each for a moment). Qt's painting also starts helper
+// threads for large fills, up to eight, and starts them again after they have idled: the dialog
+// must leave room for those. With fewer to spare, the dialog fails instead, as a dialog may:
+// silently.
+constexpr int kDescriptorsForADialog = 4 + 8;
+
+bool DescriptorsToSpare(int count)
+{
+    std::vector<int> held;
+    while (static_cast<int>(held.size()) < count) {
+        const int fd =
+            held.empty() ? open("/dev/null", O_RDONLY | O_CLOEXEC) : fcntl(held.front(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) break;
+        held.push_back(fd);
+    }
+    for (const int fd : held) close(fd);
+    return static_cast<int>(held.size()) == count;
+}
+
+// Qt's file model asks its icon provider for every entry it lists, on the GUI thread too, and the
+// standard one reads each file to guess its type: the first 16 KB of every file in a folder, and a
+// read that never returns from a file such as /proc/kmsg. Here the icon and the type come from
+// the name's file type alone, which a stat() tells without opening anything.
+class FileTypeIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot()) return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override
+    {
+        const char* kind = info.isRoot() ? "Drive"
+                           : info.isDir() ? "Folder"
+                           : info.isFile() ? "File"
+                                           : "Unknown";
+        return QGuiApplication::translate("QAbstractFileIconProvider", kind);
+    }
+};
+
+// Qt's dialog keeps its folder, history, sidebar and view in the toolkit's settings store, the
+// user's QtProject.conf, reads them back when it is made and writes them when it goes: state from
+// one run carried into the next, and a file written that the user never chose. Its settings are
+// sent where nothing can be read and nothing made: inside /dev/null, which is no folder and
+// cannot become one.
+void KeepTheToolkitSettingsAway()
+{
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null/"));
+    }
+}
 
 // Qt's own save dialog, placed and trimmed as the program's home system shows its own. It is
 // shown wherever the desktop's own dialog would not keep the save dialog's rules.
 class SaveFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+
+    // The full path of the name accepted last.
+    const QString& Chosen() const { return chosen_; }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -77,19 +144,34 @@ protected:
         QFileDialog::hideEvent(event);
     }
 
-    // Qt's own checks on a name it has let through would again drop a name longer than the
-    // folder allows; the name is taken as typed.
+    // The name is taken exactly as typed, relative to the folder shown. Qt's own reading of it
+    // would split a name with double quotes into a list and return a file listed in the folder
+    // whose name is one of the quoted words, expand a leading ~, and drop a name longer than the
+    // folder allows. A folder is opened, as dialogs do.
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1 && !files.front().isEmpty() && !QFileInfo(files.front()).isDir()) {
-            QDialog::accept();
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = name ? name->text() : QString();
+        if (typed.isEmpty()) return;
+        QString path = typed;
+        if (!typed.startsWith('/')) {
+            // "Computer", above the root folder, shows no folder (Qt's "." here): a name typed
+            // there is under the root, as Qt has it.
+            const QString shown = directory().path();
+            const QString folder = shown == "." ? QStringLiteral("/") : directory().absolutePath();
+            path = folder.endsWith('/') ? folder + typed : folder + '/' + typed;
+        }
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            name->clear();
             return;
         }
-        QFileDialog::accept();
+        chosen_ = path;
+        QDialog::accept();
     }
 
 private:
+    QString chosen_;
     QMetaObject::Connection letThrough_;
     QSize openingSize_;
     QPointer<QCompleter> parkedCompleter_;
@@ -103,6 +185,8 @@ private:
 struct TSaveDialog::TDialog {
     ~TDialog() { delete widget.data(); }
 
+    // Declared first, so that it outlives the dialog, whose file model asks it from a thread too.
+    FileTypeIconProvider icons;
     QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
     QString startFolder;              // where it opens before any name has been chosen
     std::unique_ptr<DesktopSaveDialog> desktop;  // the desktop's own, where it is offered
@@ -112,12 +196,20 @@ bool TSaveDialog::Execute()
 {
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
-    if (DesktopSaveDialog::Offered()) {
+    // Either road's dialog is a QFileDialog, which reads and writes the settings store as it is
+    // made and freed, and needs descriptors to spare.
+    const bool desktop = DesktopSaveDialog::Offered();
+    if (desktop ? !dialog_->desktop : !dialog_->widget) {
+        if (!DescriptorsToSpare(kDescriptorsForADialog)) return false;
+        KeepTheToolkitSettingsAway();
+    }
+    if (desktop) {
         if (!dialog_->desktop) dialog_->desktop = std::make_unique<DesktopSaveDialog>();
         return dialog_->desktop->Execute(over, FileName);
     }
     if (!dialog_->widget) {
         dialog_->widget = new SaveFileDialog(over);
+        dialog_->widget->setIconProvider(&dialog_->icons);
         dialog_->widget->setAcceptMode(QFileDialog::AcceptSave);
         dialog_->widget->setFileMode(QFileDialog::AnyFile);
         dialog_->widget->setOption(QFileDialog::DontConfirmOverwrite);
@@ -142,8 +234,6 @@ bool TSaveDialog::Execute()
     }
 
     if (dialog.exec() != QDialog::Accepted) return false;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return false;
-    FileName = FileNameFromQt(chosen.front());
+    FileName = FileNameFromQt(dialog.Chosen());
     return true;
 }

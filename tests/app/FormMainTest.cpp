@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -251,6 +252,74 @@ TEST_F(FormMain, ANameTheFileSystemRejectsIsReportedNotDropped)
     }
     EXPECT_EQ(seen.text, "Invalid filename.");
 }
+
+// Every regular file under a folder, by its path relative to it, with its content.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+// A typed name is the file saved to, every character of it, relative to the folder shown: Qt's
+// own reading of the name would take double quotes for a list of names and return the listed file
+// one of them names, and expand a leading ~ to the home folder.
+struct TypedNameCase {
+    const char* name;
+    const char* typed;  // "<dir>" stands for the folder shown, to type a full path
+    const char* saved;  // the file made or emptied, relative to that folder
+};
+
+class TypedName : public FormMain, public testing::WithParamInterface<TypedNameCase> {};
+
+TEST_P(TypedName, IsTheOnlyFileMadeOrEmptied)
+{
+    // The folder shown holds files named like the words in the names typed, and a home of its own.
+    for (const char* name : {"notes", "notes.txt", "my", "sub/notes", "~/notes", "home/notes"}) {
+        fs::create_directories((dir.Path() / name).parent_path());
+        WriteFile(dir / name, "content of " + std::string(name));
+    }
+    const char* home = std::getenv("HOME");
+    const std::string realHome = home ? home : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    std::map<std::string, std::string> expected = FilesUnder(dir.Path());
+    expected[GetParam().saved] = "";
+
+    QString typed = GetParam().typed;
+    typed.replace("<dir>", QString::fromStdString(dir.Path().string()));
+    Form1->SaveDialog1->FileName = dir / "start";  // opens the dialog on the folder
+    {
+        ModalDriver driver({Answer(typed)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    if (home) {
+        setenv("HOME", realHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+
+    EXPECT_EQ(Form1->SaveDialog1->FileName, dir / GetParam().saved);
+    EXPECT_EQ(FilesUnder(dir.Path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormMain, TypedName,
+    testing::Values(TypedNameCase{"QuotedWordOfAListedFile", R"(my "notes".txt)", R"(my "notes".txt)"},
+                    TypedNameCase{"QuotesInAFullPath", R"(<dir>/sub/my "notes".txt)", R"(sub/my "notes".txt)"},
+                    TypedNameCase{"QuotedListOfListedFiles", R"("notes" "my")", R"("notes" "my")"},
+                    TypedNameCase{"OneQuote", R"(notes")", R"(notes")"},
+                    TypedNameCase{"BlanksAtBothEnds", "  notes  ", "  notes  "},
+                    TypedNameCase{"Backslashes", R"(sub
+otes)", R"(sub
+otes)"},
+                    TypedNameCase{"TildeBeforeAName", "~notes", "~notes"},
+                    TypedNameCase{"TildeFolder", "~/notes", "~/notes"},
+                    TypedNameCase{"Wildcards", "*.txt", "*.txt"},
+                    TypedNameCase{"QuestionMark", "note?", "note?"}),
+    CaseName());
 
 // The reporter, fed directly through the dispatch every handler runs in.
 

@@ -76,7 +76,11 @@ class Tables(Figures):
             f"quorvel {case} 6 openat,fstat,flock,fcntl,ftruncate,close\nbare {case} 2 openat,close\n"
             for case in ("new_path", "empty_file", "100MB_file")))
         lines = report.file_step(csv, syscalls)
-        self.assertEqual(lines[1].split(), ["new_path", "30.00", "us", "20.00", "us", "1.500", "met", "2.000", "6", "2", "met"])
+        # A new name must cost no more than 1.10 x and 2 calls; an existing file 1.5 x and 7.
+        self.assertEqual(lines[1].split(),
+                         ["new_path", "30.00", "us", "20.00", "us", "1.500", "MISSED", "2.000", "6", "2", "MISSED"])
+        self.assertEqual(lines[2].split(),
+                         ["empty_file", "30.00", "us", "20.00", "us", "1.500", "met", "2.000", "6", "2", "met"])
         self.assertEqual(lines[-1], "calls of CreateEmptyFile: openat,fstat,flock,fcntl,ftruncate,close")
 
     def test_a_missing_file_step_case_is_an_error(self):

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,102 +62,21 @@ TEST(CreateEmptyFile, EmptiesAnExistingFileInPlaceAndAgainOnTheNextCall)
         << "no stray file beside it";
 }
 
+// The link is followed, as an open for writing does: the file it names is made.
+TEST(CreateEmptyFile, MakesTheFileASymbolicLinkNamesBeforeItExists)
+{
+    TempDir dir;
+    fs::create_symlink(dir / "made-later", dir / "link");
+    CreateEmptyFile(dir / "link");
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    ASSERT_TRUE(fs::is_regular_file(dir / "made-later"));
+    EXPECT_EQ(fs::file_size(dir / "made-later"), 0u);
+}
+
 TEST(CreateEmptyFile, OpensAndClosesACharacterDeviceWithoutHarm)
 {
     CreateEmptyFile("/dev/null");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-}
-
-// Every refusal keeps what was there: the kept file's content, and no new file.
-struct RefusalCase {
-    const char* name;
-    std::function<std::string(const TempDir&)> arrange;  // returns the path to save to
-    std::int32_t code;
-    const char* message;
-};
-
-class Refusal : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(Refusal, RaisesTheMappedErrorAndChangesNothing)
-{
-    TempDir dir;
-    WriteFile(dir / "kept", kContent);
-    const std::string path = GetParam().arrange(dir);
-    const auto entriesBefore = std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
-    const int descriptorsBefore = OpenDescriptorCount();
-
-    const Failure failure = Attempt(path);
-
-    EXPECT_EQ(failure.code, GetParam().code) << strerror(failure.code);
-    EXPECT_EQ(failure.message, GetParam().message);
-    EXPECT_EQ(ReadFile(dir / "kept"), kContent);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), entriesBefore);
-    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    CreateEmptyFile, Refusal,
-    testing::Values(
-        RefusalCase{"MissingFolder", [](const TempDir& d) { return d / "missing/file.txt"; }, ENOENT,
-                    "Invalid filename"},
-        RefusalCase{"FileUsedAsFolder", [](const TempDir& d) { return d / "kept/file.txt"; }, ENOTDIR,
-                    "Invalid filename"},
-        RefusalCase{"FolderInPlaceOfTheFile",
-                    [](const TempDir& d) {
-                        fs::create_directory(d / "folder");
-                        return d / "folder";
-                    },
-                    EISDIR, "File access denied"},
-        // Root may write the file, so this is the program's own refusal, not the kernel's.
-        RefusalCase{"ReadOnlyFile",
-                    [](const TempDir& d) {
-                        fs::permissions(d / "kept", fs::perms::owner_read | fs::perms::group_read |
-                                                        fs::perms::others_read);
-                        return d / "kept";
-                    },
-                    EACCES, "File access denied"},
-        // Passed on, the name would end at the NUL and the step would empty "kept" instead.
-        RefusalCase{"NulInsideTheName", [](const TempDir& d) { return d / std::string("kept\0.bak", 9); },
-                    EINVAL, "I/O error 22"},
-        RefusalCase{"FifoWithoutReader",
-                    [](const TempDir& d) {
-                        mkfifo((d / "fifo").c_str(), 0600);
-                        return d / "fifo";
-                    },
-                    ENXIO, "File not found"}),
-    CaseName());
-
-TEST(CreateEmptyFile, EmptiesAReadOnlyFileThatIsAlreadyEmpty)
-{
-    TempDir dir;
-    WriteFile(dir / "empty", "");
-    chmod((dir / "empty").c_str(), 0444);
-    EXPECT_EQ(Attempt(dir / "empty").code, 0) << "nothing to keep, so nothing to refuse";
-}
-
-// An ordinary user meets the read-only file through the kernel's own refusal; the result and
-// the kept content are the same as for root.
-TEST(CreateEmptyFile, RefusesAReadOnlyFileToAnOrdinaryUser)
-{
-    TempDir dir;
-    fs::create_directory(dir / "shared");
-    fs::permissions(dir.Path(), fs::perms::all);
-    fs::permissions(dir / "shared", fs::perms::all);
-    const std::string path = dir / "shared/kept";
-    WriteFile(path, kContent);
-    chmod(path.c_str(), 0444);
-
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
-        _exit(Attempt(path).code & 0xff);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), EACCES);
-    EXPECT_EQ(ReadFile(path), kContent);
 }
 
 // Another process that holds the file, for as long as the object lives.
@@ -206,6 +126,128 @@ void FcntlLock(int fd, short type, int command)
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     if (fcntl(fd, command, &lock) != 0) _exit(3);
+}
+
+using HolderSlot = std::unique_ptr<Holder>;
+
+// Every refusal keeps what was there: the kept file's content, the target's content and
+// modification time, and no new file.
+struct RefusalCase {
+    const char* name;
+    // Returns the path to save to; a process that must hold the file meanwhile is left in `holder`.
+    std::function<std::string(const TempDir&, HolderSlot& holder)> arrange;
+    std::int32_t code;
+    const char* message;
+};
+
+struct timespec ModifiedAt(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_mtim : timespec{-1, -1};
+}
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, RaisesTheMappedErrorAndChangesNothing)
+{
+    TempDir dir;
+    WriteFile(dir / "kept", kContent);
+    HolderSlot holder;
+    const std::string path = GetParam().arrange(dir, holder);
+    const bool targetExists = fs::exists(fs::symlink_status(path));
+    const std::string targetBefore = targetExists && fs::is_regular_file(path) ? ReadFile(path) : "";
+    const struct timespec modifiedBefore = ModifiedAt(path);
+    const auto entriesBefore = std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
+    const int descriptorsBefore = OpenDescriptorCount();
+
+    const Failure failure = Attempt(path);
+
+    EXPECT_EQ(failure.code, GetParam().code) << strerror(failure.code);
+    EXPECT_EQ(failure.message, GetParam().message);
+    EXPECT_EQ(ReadFile(dir / "kept"), kContent);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), entriesBefore);
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(fs::exists(fs::symlink_status(path)), targetExists);
+    if (targetExists && fs::is_regular_file(path)) {
+        EXPECT_EQ(ReadFile(path), targetBefore);
+        const struct timespec modifiedAfter = ModifiedAt(path);
+        EXPECT_EQ(modifiedAfter.tv_sec, modifiedBefore.tv_sec);
+        EXPECT_EQ(modifiedAfter.tv_nsec, modifiedBefore.tv_nsec);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CreateEmptyFile, Refusal,
+    testing::Values(
+        RefusalCase{"MissingFolder", [](const TempDir& d, HolderSlot&) { return d / "missing/file.txt"; },
+                    ENOENT, "Invalid filename"},
+        RefusalCase{"FileUsedAsFolder", [](const TempDir& d, HolderSlot&) { return d / "kept/file.txt"; },
+                    ENOTDIR, "Invalid filename"},
+        RefusalCase{"FolderInPlaceOfTheFile",
+                    [](const TempDir& d, HolderSlot&) {
+                        fs::create_directory(d / "folder");
+                        return d / "folder";
+                    },
+                    EISDIR, "File access denied"},
+        // Root may write the file, so this is the program's own refusal, not the kernel's.
+        RefusalCase{"ReadOnlyFile",
+                    [](const TempDir& d, HolderSlot&) {
+                        fs::permissions(d / "kept", fs::perms::owner_read | fs::perms::group_read |
+                                                        fs::perms::others_read);
+                        return d / "kept";
+                    },
+                    EACCES, "File access denied"},
+        // An empty file has nothing to lose, but read-only is read-only whatever the file holds.
+        RefusalCase{"EmptyReadOnlyFile",
+                    [](const TempDir& d, HolderSlot&) {
+                        WriteFile(d / "empty", "");
+                        chmod((d / "empty").c_str(), 0444);
+                        return d / "empty";
+                    },
+                    EACCES, "File access denied"},
+        RefusalCase{"EmptyFileUnderAnotherProcesssLock",
+                    [](const TempDir& d, HolderSlot& holder) {
+                        WriteFile(d / "journal", "");
+                        holder = std::make_unique<Holder>(d / "journal", O_RDWR,
+                                                          [](int fd) { FcntlLock(fd, F_WRLCK, F_SETLK); });
+                        return d / "journal";
+                    },
+                    EWOULDBLOCK, "I/O error 11"},
+        // Passed on, the name would end at the NUL and the step would empty "kept" instead.
+        RefusalCase{"NulInsideTheName",
+                    [](const TempDir& d, HolderSlot&) { return d / std::string("kept\0.bak", 9); }, EINVAL,
+                    "I/O error 22"},
+        RefusalCase{"FifoWithoutReader",
+                    [](const TempDir& d, HolderSlot&) {
+                        mkfifo((d / "fifo").c_str(), 0600);
+                        return d / "fifo";
+                    },
+                    ENXIO, "File not found"}),
+    CaseName());
+
+// An ordinary user meets the read-only file through the kernel's own refusal; the result and
+// the kept content are the same as for root.
+TEST(CreateEmptyFile, RefusesAReadOnlyFileToAnOrdinaryUser)
+{
+    TempDir dir;
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir.Path(), fs::perms::all);
+    fs::permissions(dir / "shared", fs::perms::all);
+    const std::string path = dir / "shared/kept";
+    WriteFile(path, kContent);
+    chmod(path.c_str(), 0444);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(254);
+        _exit(Attempt(path).code & 0xff);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(ReadFile(path), kContent);
 }
 
 struct HolderCase {

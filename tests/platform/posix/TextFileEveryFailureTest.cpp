@@ -26,12 +26,14 @@
 
 namespace {
 
-enum class Call { Open, Fstat, Flock, OfdLock, Ftruncate, Close };
+// Create is the exclusive open that makes a new file; Open opens one that is already there.
+enum class Call { Create, Open, Fstat, Flock, OfdLock, Ftruncate, Close };
 
-constexpr const char* kCallNames[] = {"Open", "Fstat", "Flock", "OfdLock", "Ftruncate", "Close"};
+constexpr const char* kCallNames[] = {"Create", "Open", "Fstat", "Flock", "OfdLock", "Ftruncate", "Close"};
 
-// The order the step makes its calls in when nothing fails.
-const std::vector<Call> kAllCalls = {Call::Open,    Call::Fstat,     Call::Flock,
+// The order the step makes its calls in on a file with content when nothing fails: the exclusive
+// open finds it there.
+const std::vector<Call> kAllCalls = {Call::Create,  Call::Open,      Call::Fstat, Call::Flock,
                                      Call::OfdLock, Call::Ftruncate, Call::Close};
 
 struct Errno {
@@ -52,6 +54,12 @@ const std::vector<Errno> kOpenErrors = {
     {"EPERM", EPERM},     {"EROFS", EROFS},   {"ETXTBSY", ETXTBSY},   {"EWOULDBLOCK", EWOULDBLOCK},
     {"EIO", EIO},
 };
+// The exclusive open lists the same, but EEXIST is how it finds the file there, not a failure.
+const std::vector<Errno> kCreateErrors = [] {
+    std::vector<Errno> errors = kOpenErrors;
+    std::erase_if(errors, [](const Errno& e) { return e.value == EEXIST; });
+    return errors;
+}();
 const std::vector<Errno> kFstatErrors = {
     {"EACCES", EACCES}, {"EBADF", EBADF},   {"EFAULT", EFAULT},   {"EINVAL", EINVAL},
     {"ELOOP", ELOOP},   {"ENAMETOOLONG", ENAMETOOLONG},           {"ENOENT", ENOENT},
@@ -84,7 +92,8 @@ struct FaultCase {
 std::vector<FaultCase> AllFaults()
 {
     const std::pair<Call, const std::vector<Errno>*> calls[] = {
-        {Call::Open, &kOpenErrors},       {Call::Fstat, &kFstatErrors},         {Call::Flock, &kFlockErrors},
+        {Call::Create, &kCreateErrors},   {Call::Open, &kOpenErrors},
+        {Call::Fstat, &kFstatErrors},     {Call::Flock, &kFlockErrors},
         {Call::OfdLock, &kFcntlErrors}, {Call::Ftruncate, &kFtruncateErrors}, {Call::Close, &kCloseErrors},
     };
     std::vector<FaultCase> cases;
@@ -117,7 +126,8 @@ int Through(Call call, Real real)
 void InstallFakes(PosixFileCalls& calls)
 {
     calls.Open = [](const char* path, int flags, mode_t mode) {
-        return Through(Call::Open, [&] { return SystemFileCalls().Open(path, flags, mode); });
+        return Through((flags & O_EXCL) != 0 ? Call::Create : Call::Open,
+                       [&] { return SystemFileCalls().Open(path, flags, mode); });
     };
     calls.Fstat = [](int fd, struct stat* status) {
         return Through(Call::Fstat, [&] { return SystemFileCalls().Fstat(fd, status); });
@@ -164,7 +174,9 @@ Expected Expect(const FaultCase& fault)
         calls.push_back(call);
         if (call == fault.call) break;
     }
-    if (fault.call != Call::Open && fault.call != Call::Close) calls.push_back(Call::Close);
+    if (fault.call != Call::Create && fault.call != Call::Open && fault.call != Call::Close) {
+        calls.push_back(Call::Close);
+    }
     // 105 is the run-time library's own number, no errno, and has no row.
     return {code, code == 105 ? "I/O error 105" : ErrnoMessage(code), calls, fault.call == Call::Close};
 }
@@ -229,7 +241,9 @@ TEST_P(CloseFailsToo, KeepsTheFirstErrorAndLeavesNoDescriptor) { CheckFault(GetP
 std::vector<FaultCase> FaultsWithACloseOnTheWayOut()
 {
     std::vector<FaultCase> cases = AllFaults();
-    std::erase_if(cases, [](const FaultCase& c) { return c.call == Call::Open || c.call == Call::Close; });
+    std::erase_if(cases, [](const FaultCase& c) {
+        return c.call == Call::Create || c.call == Call::Open || c.call == Call::Close;
+    });
     return cases;
 }
 

@@ -52,7 +52,7 @@ TEST_F(SeamTest, AnUnknownFileTypeIsTheRuntimeErrorAndKeepsTheFile)
     EXPECT_EQ(ReadFile(path), kContent);
 }
 
-int openFlags = 0;  // what the traced open was asked for
+std::vector<int> openFlags;  // what each traced open was asked for
 
 // Saves to the path with every call of the record traced.
 void TraceOneSave(const std::string& path)
@@ -60,7 +60,7 @@ void TraceOneSave(const std::string& path)
     PosixFileCalls& calls = FileCalls();
     calls.Open = [](const char* p, int flags, mode_t mode) {
         trace.push_back("open");
-        openFlags = flags;
+        openFlags.push_back(flags);
         return SystemFileCalls().Open(p, flags, mode);
     };
     calls.Fstat = [](int fd, struct stat* s) { return trace.push_back("fstat"), SystemFileCalls().Fstat(fd, s); };
@@ -79,25 +79,31 @@ TEST_F(SeamTest, ChecksEverythingBeforeTheTruncationAndNothingAfter)
     const std::string path = dir / "target";
     WriteFile(path, kContent);
 
+    openFlags.clear();
     TraceOneSave(path);
 
-    EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "flock", "ofd-lock", "ftruncate", "close"}));
-    EXPECT_EQ(openFlags & O_TRUNC, 0) << "the open must not empty the file before the checks";
-    EXPECT_NE(openFlags & O_NONBLOCK, 0) << "a FIFO without a reader would block";
-    EXPECT_NE(openFlags & O_CREAT, 0);
+    // The exclusive open finds the file there; the second one opens it for the checks.
+    EXPECT_EQ(trace, (std::vector<std::string>{"open", "open", "fstat", "flock", "ofd-lock", "ftruncate", "close"}));
+    ASSERT_EQ(openFlags.size(), 2u);
+    EXPECT_EQ(openFlags[0] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    for (const int flags : openFlags) {
+        EXPECT_EQ(flags & O_TRUNC, 0) << "no open may empty the file before the checks";
+        EXPECT_NE(flags & O_NONBLOCK, 0) << "a FIFO without a reader would block";
+    }
     EXPECT_EQ(ReadFile(path), "");
 }
 
-// A new or empty file has nothing to guard, and nothing to empty.
-TEST_F(SeamTest, OnlyOpensAndClosesAFileThatIsAlreadyEmpty)
+// A name made by this very open has nothing to guard; an existing empty file is checked like any
+// other, and only the truncation is left out.
+TEST_F(SeamTest, ChecksAnExistingEmptyFileButNotANewOne)
 {
     TempDir dir;
-    for (const bool exists : {false, true}) {
-        SCOPED_TRACE(exists ? "existing empty file" : "new file");
-        trace.clear();
-        TraceOneSave(dir / "target");
-        EXPECT_EQ(trace, (std::vector<std::string>{"open", "fstat", "close"}));
-    }
+    TraceOneSave(dir / "target");
+    EXPECT_EQ(trace, (std::vector<std::string>{"open", "close"})) << "new file";
+    trace.clear();
+    TraceOneSave(dir / "target");
+    EXPECT_EQ(trace, (std::vector<std::string>{"open", "open", "fstat", "flock", "ofd-lock", "close"}))
+        << "existing empty file";
 }
 
 // Whatever path leaves a record open, dropping it releases the descriptor.

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Nothing the user types or browses in the save dialog freezes the program: paths under /proc
+# (where /proc/kmsg blocks a reader for ever), under /dev, and a folder with a FIFO that has no
+# writer. After each, the dialog answers a window manager's ping within a second. Then the same
+# with the descriptor limit nearly or wholly used up: the dialog fails silently, or a Save reports
+# "Too many open files.", the program keeps answering, and SIGTERM and SIGHUP end it with status 0.
+# Usage: responsive.sh PROGRAM WM_PING SCREENSHOT_DIR [sanitized]
+source "$(dirname "$0")/lib.sh"
+program=$1
+wm_ping=$2
+shots=$3
+sanitized=${4:-}
+mkdir -p "$shots"
+
+main_window() { windows_named "Quorvel IDE v1.0" | head -n 1; }
+dialog() { windows_named "Save As" | head -n 1; }
+box() { windows_named "Quorvel_ide_1_0" | head -n 1; }
+
+# answers WHAT WINDOW: the window's client answers a ping within a second.
+answers() {
+    local took
+    if [ -n "$2" ] && took=$("$wm_ping" "$2" 1000); then
+        pass "$1 (answered in $took ms)"
+    else
+        fail "$1 (${took:-no window})"
+    fi
+}
+
+# type_into_dialog TEXT [KEY]: replaces the dialog's name with TEXT, and presses KEY if given.
+type_into_dialog() {
+    xdotool windowactivate --sync "$(dialog)" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 5 "$1"
+    if [ -n "${2:-}" ]; then xdotool key --clearmodifiers "$2"; fi
+}
+
+open_dialog() {
+    key "$(main_window)" alt+s
+    wait_until 20 window_named "Save As"
+}
+
+no_box() { wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"; }
+
+# ends_with SIGNAL WHAT: sends the signal and checks the exit status.
+ends_with() {
+    kill -"$1" "$program_pid"
+    wait_exit "$program_pid" 20
+    check "SIG$1 $2 ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+}
+
+# The lowest descriptor number free in the process, which is how many it has below it.
+descriptors_in_use() {
+    local n=0
+    while [ -e "/proc/$1/fd/$n" ]; do n=$((n + 1)); done
+    echo "$n"
+}
+
+start_display with-wm
+fifo_folder="$e2e_work/fifo folder"
+mkdir -p "$fifo_folder"
+mkfifo "$fifo_folder/no writer"
+printf 'kept' >"$fifo_folder/kept"
+
+# Typed, each path is looked up as it grows: the completion lists its folder, the dialog selects
+# what it names. Entered, a folder is opened and listed. None of the files is ever opened: the
+# opens are traced (whether /proc/kmsg blocks a reader depends on what the kernel has logged).
+# (A sanitizer build's leak check cannot run under a tracer, and would fail the run.)
+ASAN_OPTIONS=detect_leaks=0 strace -f -qq --seccomp-bpf -e trace=open,openat,openat2 -o "$e2e_work/opens.log" "$program" \
+    >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
+program_pid=$!
+started_pids+=("$program_pid")
+check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+check "Save opens the dialog" open_dialog
+for path in /proc/kmsg /proc/self/status /dev/kmsg /dev/zero "$fifo_folder/no writer"; do
+    type_into_dialog "$path"
+    answers "typed $path, the dialog" "$(dialog)"
+done
+for folder in /proc /proc/self /dev "$fifo_folder"; do
+    type_into_dialog "$folder" Return
+    answers "in $folder, the dialog" "$(dialog)"
+done
+screenshot "$(frame_of "$(dialog)")" "$shots/dialog-fifo-folder.png"
+# Saved to, the FIFO without a reader is refused at once.
+type_into_dialog "no writer" Return
+check "saving to the FIFO brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
+answers "the error box" "$(box)"
+key "$(box)" Return
+check "OK closes the box" no_box
+check "the FIFO is still one" test -p "$fifo_folder/no writer"
+check "the folder's file keeps its content" test "$(cat "$fifo_folder/kept")" = kept
+answers "the main window, after" "$(main_window)"
+key "$(main_window)" alt+F4
+wait_exit "$program_pid" 20
+check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+opened=$(grep -F -e "\"$fifo_folder/kept\"" -e '"/proc/kmsg"' -e '"/dev/kmsg"' -e '"/dev/zero"' \
+    -e "\"$fifo_folder/no writer\"" "$e2e_work/opens.log" | grep -v "O_WRONLY" || true)
+check "no file typed or listed was opened but to save to it" test -z "$opened"
+[ -z "$opened" ] || echo "$opened" >&2
+
+# Started under a low limit, as `ulimit -n 15` in a shell does.
+(ulimit -n 15 && exec "$program") >"$e2e_work/low.out" 2>&1 &
+program_pid=$!
+started_pids+=("$program_pid")
+check "under ulimit -n 15, the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+if open_dialog; then
+    type_into_dialog /proc/kmsg
+    answers "under ulimit -n 15, the dialog" "$(dialog)"
+    type_into_dialog /dev Return
+    answers "under ulimit -n 15, in /dev, the dialog" "$(dialog)"
+fi
+answers "under ulimit -n 15, the main window" "$(main_window)"
+ends_with TERM "under ulimit -n 15"
+
+# With too few descriptors left before the first Save, the dialog cannot be made: it fails
+# silently. (Those left are what Qt's painting may want for its helper threads.)
+start_program "$program"
+check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
+prlimit --pid "$program_pid" --nofile="$(($(descriptors_in_use "$program_pid") + 8))":
+key "$(main_window)" alt+s
+sleep 1  # time for a dialog that should not come
+check "with too few descriptors left, Save brings up no dialog" test -z "$(dialog)"
+answers "with too few descriptors left, the main window" "$(main_window)"
+ends_with HUP "with too few descriptors left"
+
+# With the dialog made once and then no descriptor left, the Save itself reports the failure. (The
+# limit comes down with the dialog up and painted, so that Qt's painting has its helper threads.)
+# Not in a sanitizer build: UBSan checks memory through a pipe, and with no descriptor for it, it
+# takes sound objects for broken ones.
+if [ -n "$sanitized" ]; then
+    finish
+    exit 0
+fi
+start_program "$program"
+check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
+check "Save opens the dialog once" open_dialog
+type_into_dialog "$e2e_work/before.txt" Return
+check "a Save works before the limit is used up" wait_until 20 test -f "$e2e_work/before.txt"
+check "the kept dialog opens again" open_dialog
+type_into_dialog "$e2e_work/after.txt"
+prlimit --pid "$program_pid" --nofile="$(descriptors_in_use "$program_pid")":
+answers "with no descriptor left, the dialog" "$(dialog)"
+xdotool key --clearmodifiers Return
+check "the Save brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
+screenshot "$(frame_of "$(box)")" "$shots/error-box-too-many-open-files.png"
+answers "with no descriptor left, the error box" "$(box)"
+key "$(box)" Return
+check "OK closes it" no_box
+check "nothing was made" test ! -e "$e2e_work/after.txt"
+answers "with no descriptor left, the main window after the box" "$(main_window)"
+ends_with TERM "with no descriptor left, after the box"
+finish
