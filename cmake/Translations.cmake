@@ -100,6 +100,7 @@ function(quorvel_add_translations target)
         if(WIN32)
             string(REPLACE "_" "-" code ${code})
             quorvel_add_resource_dll(${target}_${code} ${CMAKE_CURRENT_BINARY_DIR}/${target}.${code} ${pairs})
+            set_property(GLOBAL APPEND PROPERTY QUORVEL_TRANSLATION_MODULES ${CMAKE_CURRENT_BINARY_DIR}/${target}.${code})
             add_dependencies(${target} ${target}_${code})
             # Beside the program, where it looks for them; the installer and the zip carry them there.
             install(TARGETS ${target}_${code} LIBRARY DESTINATION .)
