@@ -6,6 +6,7 @@
 #include "IconImage.h"
 #include "Resources.h"
 #include "StartupFailure.h"
+#include "StartupPrefetch.h"
 #include "TApplicationBackend.h"
 #include "QtText.h"
 #include "TFormWindow.h"
@@ -104,8 +105,10 @@ void TApplication::Initialize()
 
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
+    StartupPrefetch::Start();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
+    StartupPrefetch::ApplicationMade();
     qInstallMessageHandler(previous);
 
     // The application's name is the class the desktop groups the program's windows under
@@ -137,6 +140,7 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     Initialize();
+    StartupPrefetch::Finish();
     if (mainForm_) mainForm_->Show();
     // The loop also ends when the session manager says the session is over.
     if (!terminated_) QApplication::exec();
