@@ -2,9 +2,11 @@
 # Measures the program from outside and sets it against the least programs that show the same
 # thing: a least Qt Widgets program, a bare Xlib window and, for the save dialog, zenity. Each runs
 # on its own private Xvfb display under openbox, in interleaved rounds, so that a machine that
-# drifts during the run tilts every program alike. Then it times the Save command's file step and
-# counts its system calls, makes a thousand Saves in one process to see whether anything grows,
-# and starts the Windows build under Wine against the least Win32 program.
+# drifts during the run tilts every program alike; the two Qt programs run again on a GNOME-like
+# session where Qt's GTK theme is installed, and perf shows where the program's start-up goes.
+# Then it times the Save command's file step and counts its system calls, makes a thousand Saves
+# in one process to see whether anything grows, and starts the Windows build under Wine against
+# the least Win32 program.
 #
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
 #                     [--settle SECONDS] [--saves N] [--no-file-step] [--no-growth] [--no-wine]
@@ -190,7 +192,7 @@ trial() {
         fail "xwait did not start: $(cat "$work/xwait.err")"
     fi
 
-    "${clean_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
+    "${clean_env[@]}" "${session_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
     local pid=$!
     started+=("$pid")
     local status=0
@@ -220,6 +222,7 @@ trial() {
         else
             record dialog "$(value dialog_mapped_ms)"
             record dialog_frame "$(value dialog_frame_ms)"
+            record keys_to_dialog "$(awk -v k="$(value keys_ms)" -v d="$(value dialog_frame_ms)" 'BEGIN {if (k != "" && d != "") printf "%.3f", d - k}')"
             record dialog_cpu "$cpu"
             record dialog_rss "$rss"
         fi
@@ -229,9 +232,21 @@ trial() {
     stop "$pid"
 }
 
+# What a session adds to the clean environment: nothing, but for the GNOME-like session's trials.
+session_env=()
+
 # The trials of one program, by name.
 measure() {
     case $1 in
+        program_gnome | least_qt_gnome)
+            # A GNOME-like session, where Qt takes GTK's theme and loads GTK itself.
+            session_env=(XDG_CURRENT_DESKTOP=GNOME)
+            local exe=$program
+            [ "$1" = program_gnome ] || exe=$bin/least_qt
+            trial "$1" startup -- "$exe"
+            trial "$1" dialog -- "$exe"
+            session_env=()
+            ;;
         program) trial program startup -- "$program"; trial program dialog -- "$program" ;;
         least_qt) trial least_qt startup -- "$bin/least_qt"; trial least_qt dialog -- "$bin/least_qt" ;;
         bare_xlib) trial bare_xlib startup -- "$bin/bare_xlib" ;;
@@ -240,6 +255,11 @@ measure() {
 }
 
 programs=(program least_qt bare_xlib zenity)
+gnome_session=0
+if ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
+    gnome_session=1
+    programs+=(program_gnome least_qt_gnome)
+fi
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # One launch of each first, unmeasured: the first start of a program after a build or boot reads
@@ -252,7 +272,10 @@ rm -f "$results"/*
 # every program alike.
 for ((round = 1; round <= rounds; round++)); do
     order=("${programs[@]}")
-    if ((round % 2 == 0)); then order=(zenity bare_xlib least_qt program); fi
+    if ((round % 2 == 0)); then
+        order=()
+        for ((i = ${#programs[@]} - 1; i >= 0; i--)); do order+=("${programs[i]}"); done
+    fi
     for name in "${order[@]}"; do measure "$name"; done
     printf '\rround %d of %d' "$round" "$rounds" >&2
 done
@@ -301,6 +324,7 @@ row "CPU time to first frame (ms)" startup_cpu
 row "time to save dialog mapped (ms)" dialog
 row "time to save dialog drawn (ms)" dialog_frame
 row "CPU time to save dialog (ms)" dialog_cpu
+row "Alt+S to save dialog drawn (ms)" keys_to_dialog
 row "RSS, window idle (MiB)" idle_rss 1024
 row "RSS, save dialog open (MiB)" dialog_rss 1024
 most_common() { [ -s "$results/$1.frame_area" ] && awk '{print $2}' "$results/$1.frame_area" | sort | uniq -c | sort -rn | awk 'NR == 1 {print $2}' || echo "-"; }
@@ -323,10 +347,34 @@ goal() {
     awk -v r="$r" -v l="$limit" -v t="$text" \
         'BEGIN {printf "%-46s %8.3f %8.2f  %s\n", t, r, l, (r <= l ? "met" : "MISSED")}'
 }
-goal "start-up <= 1.10 x least Qt" program.startup least_qt.startup 1.10
+goal "start-up <= 0.90 x least Qt" program.startup least_qt.startup 0.90
 goal "start-up <= 2 x bare Xlib" program.startup bare_xlib.startup 2.00
 goal "time to save dialog <= zenity" program.dialog zenity.dialog 1.00
+goal "Alt+S to dialog drawn <= 0.75 x least Qt" program.keys_to_dialog least_qt.keys_to_dialog 0.75
 goal "idle RSS <= 1.10 x least Qt" program.idle_rss least_qt.idle_rss 1.10
+
+if [ $gnome_session -eq 1 ]; then
+    echo
+    echo "GNOME-like session (XDG_CURRENT_DESKTOP=GNOME, Qt's GTK platform theme), the same rounds"
+    printf '%-36s %10s %10s\n' "measure" "$label" "least Qt"
+    for measured in "start-up to first frame (ms):startup" "CPU time to first frame (ms):startup_cpu" \
+        "Alt+S to save dialog drawn (ms):keys_to_dialog" "RSS, window idle (MiB):idle_rss:1024"; do
+        IFS=: read -r text key scale <<<"$measured"
+        printf '%-36s %10s %10s\n' "$text" "$(cell program_gnome "$key" "${scale:-1}")" "$(cell least_qt_gnome "$key" "${scale:-1}")"
+    done
+    echo
+    printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
+    goal "start-up <= 0.90 x least Qt" program_gnome.startup least_qt_gnome.startup 0.90
+    goal "Alt+S to dialog drawn <= 0.75 x least Qt" program_gnome.keys_to_dialog least_qt_gnome.keys_to_dialog 0.75
+    goal "idle RSS <= 1.10 x least Qt" program_gnome.idle_rss least_qt_gnome.idle_rss 1.10
+fi
+
+# Where the program's start-up goes, so that a missed goal shows what grew.
+echo
+echo "where the program's start-up goes: perf's CPU samples up to the first frame, all threads, by library"
+profile_runs=5
+[ "$rounds" -ge 5 ] || profile_runs=3
+"${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"
 
 harness_failed=0
 for failures in "$results"/*.failed; do
@@ -336,7 +384,7 @@ for failures in "$results"/*.failed; do
     sed 's/^/    /' "$failures"
     # A floor that does not come up is the harness's fault; the program's own failures are
     # misses, already shown above.
-    if [ "${what%%.*}" != program ] || [ $stand_in -eq 1 ]; then harness_failed=1; fi
+    case ${what%%.*} in program | program_gnome) [ $stand_in -eq 0 ] || harness_failed=1 ;; *) harness_failed=1 ;; esac
 done
 
 if [ $file_step -eq 1 ]; then
