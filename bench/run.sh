@@ -604,7 +604,7 @@ if [ $wine_part -eq 1 ]; then
         printf '%-36s %10s %12s\n' "first frame covered (pixels)" "$(most_common win_program)" "$(most_common win_floor)"
         echo
         printf '%-46s %8s %8s  %s\n' "goal (median of the ratios round by round)" "ratio" "limit" "result"
-        goal "start-up <= 1.10 x least Win32" win_program.startup win_floor.startup 1.10
+        goal "start-up <= 1.05 x least Win32" win_program.startup win_floor.startup 1.05
         awk -v a="$program_bytes" 'BEGIN {r = a / 1e6; printf "%-46s %8.3f %8.2f  %s\n", "executable < 1 MB (size / 1,000,000 bytes)", r, 1, (r < 1 ? "met" : "MISSED")}'
         for failures in "$results"/win_*.failed; do
             [ -e "$failures" ] || continue

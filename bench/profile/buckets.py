@@ -25,7 +25,7 @@ BUCKETS = [
     (r"libQt6Gui", "Qt Gui"),
     (r"libQt6Core|libicu|libpcre2-16|libdouble-conversion|libb2|libzstd", "Qt Core"),
     (r"libc\.so|libstdc\+\+|libgcc_s|libm\.so", "C and C++ run-time"),
-    (r"\[kernel|\[unknown|\[vdso", "kernel (exec, exit)"),
+    (r"\[kernel|\[unknown|\[vdso", "kernel, no caller known (exec, faults)"),
 ]
 OTHER = "the program and other libraries"
 

@@ -62,11 +62,18 @@ std::vector<std::string> PluginsToLoad()
     return plugins;
 }
 
+// Two helpers, as the two jobs take about as long and are needed at about the same time: one
+// loads the plugins, the other reads fontconfig's configuration and then fills the font database.
 class Helper {
 public:
     void Start()
     {
-        thread_ = std::thread([this, plugins = PluginsToLoad()] { Work(plugins); });
+        plugins_ = std::thread([plugins = PluginsToLoad()] {
+            // The handles are kept for good: Qt's own loading of the same files only counts
+            // them again, and Qt never unloads a plugin either.
+            for (const std::string& plugin : plugins) dlopen(plugin.c_str(), RTLD_LAZY | RTLD_LOCAL);
+        });
+        fonts_ = std::thread([this] { ReadFonts(); });
     }
 
     void ApplicationMade()
@@ -80,19 +87,17 @@ public:
 
     void Finish()
     {
-        if (!thread_.joinable()) return;
+        if (plugins_.joinable()) plugins_.join();
+        if (!fonts_.joinable()) return;
         ApplicationMade();
-        thread_.join();
+        fonts_.join();
     }
 
     ~Helper() { Finish(); }
 
 private:
-    void Work(const std::vector<std::string>& plugins)
+    void ReadFonts()
     {
-        // The handles are kept for good: Qt's own loading of the same files only counts them
-        // again, and Qt never unloads a plugin either.
-        for (const std::string& plugin : plugins) dlopen(plugin.c_str(), RTLD_LAZY | RTLD_LOCAL);
         FcInit();
 
         std::unique_lock<std::mutex> lock(mutex_);
@@ -105,7 +110,8 @@ private:
         QFontDatabase::families();
     }
 
-    std::thread thread_;
+    std::thread plugins_;
+    std::thread fonts_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool applicationMade_ = false;
@@ -123,6 +129,9 @@ void StartupPrefetch::Start()
 void StartupPrefetch::ApplicationMade()
 {
     helper.ApplicationMade();
+    // The helper is done before the application starts to come down; routines added here run
+    // first thing in its destructor.
+    qAddPostRoutine(StartupPrefetch::Finish);
 }
 
 void StartupPrefetch::Finish()

@@ -140,7 +140,6 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     Initialize();
-    StartupPrefetch::Finish();
     if (mainForm_) mainForm_->Show();
     // The loop also ends when the session manager says the session is over.
     if (!terminated_) QApplication::exec();
