@@ -371,7 +371,7 @@ fi
 
 # Where the program's start-up goes, so that a missed goal shows what grew.
 echo
-echo "where the program's start-up goes: perf's CPU samples up to the first frame, all threads, by library"
+echo "where the program's start-up goes: perf's CPU samples up to the first frame, on the main thread and on all, by library"
 profile_runs=5
 [ "$rounds" -ge 5 ] || profile_runs=3
 "${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Sorts the CPU samples of start-ups into what the time went on, by the library that ran or asked
-the kernel for the work, and prints each bucket's median milliseconds over the runs.
+the kernel for the work, and prints each bucket's median milliseconds over the runs: on the main thread, whose work is the
+wait for the first frame, and on all threads together.
 
 Usage: buckets.py HZ RUN_DIR...   (each RUN_DIR holds script.txt from `perf script` and the window's
 first frame in frame_ns, CLOCK_MONOTONIC, as perf's clock is)
@@ -39,8 +40,8 @@ def bucket_of(dso):
 
 def run_buckets(run, hz):
     frame_s = int((run / "frame_ns").read_text()) / 1e9
-    counts = {}
-    chain, stamp = [], None
+    counts, main_counts = {}, {}
+    chain, stamp, tid, main_tid = [], None, None, None
 
     def flush():
         if stamp is None or stamp > frame_s or not chain:
@@ -49,32 +50,43 @@ def run_buckets(run, hz):
         user = [d for d in chain if not re.search(r"^\[kernel|^\[unknown|^inlined$|/libc\.so|/libstdc\+\+|/libm\.so|/libgcc_s", d)]
         name = bucket_of(user[0] if user else chain[0])
         counts[name] = counts.get(name, 0) + 1
+        if tid == main_tid:
+            main_counts[name] = main_counts.get(name, 0) + 1
 
-    header = re.compile(r"^\s*(\d+\.\d+):\s*$")
+    # The program's first sample is its main thread's: nothing else runs before main starts one.
+    header = re.compile(r"^\s*(\d+)\s+(\d+\.\d+):\s*$")
     frame = re.compile(r"^\s+[0-9a-f]+\s+\((.*)\)\s*$")
     for line in (run / "script.txt").read_text(errors="replace").splitlines():
         m = header.match(line)
         if m:
             flush()
-            chain, stamp = [], float(m.group(1))
+            chain, tid, stamp = [], int(m.group(1)), float(m.group(2))
+            main_tid = tid if main_tid is None else main_tid
             continue
         m = frame.match(line)
         if m:
             chain.append(m.group(1))
     flush()
-    return {k: v * 1000.0 / hz for k, v in counts.items()}
+    scale = 1000.0 / hz
+    return {k: v * scale for k, v in main_counts.items()}, {k: v * scale for k, v in counts.items()}
 
 
 def main():
     hz = float(sys.argv[1])
     runs = [run_buckets(Path(d), hz) for d in sys.argv[2:]]
-    names = {n for r in runs for n in r}
-    medians = {n: statistics.median(r.get(n, 0.0) for r in runs) for n in names}
-    total = statistics.median(sum(r.values()) for r in runs)
-    print(f"{'bucket (CPU ms to first frame, median of ' + str(len(runs)) + ' runs)':<58} {'ms':>6} {'share':>6}")
-    for name, ms in sorted(medians.items(), key=lambda kv: -kv[1]):
-        print(f"{name:<58} {ms:6.1f} {100 * ms / total if total else 0:5.0f}%")
-    print(f"{'all':<58} {total:6.1f}")
+    names = {n for main, every in runs for n in every}
+
+    def median_of(which, name):
+        return statistics.median(r[which].get(name, 0.0) for r in runs)
+
+    medians = {n: (median_of(0, n), median_of(1, n)) for n in names}
+    main_total = statistics.median(sum(r[0].values()) for r in runs)
+    total = statistics.median(sum(r[1].values()) for r in runs)
+    print(f"{'bucket (CPU ms to first frame, median of ' + str(len(runs)) + ' runs)':<54} {'main':>6} {'share':>5} {'all':>6}")
+    for name, (main_ms, every_ms) in sorted(medians.items(), key=lambda kv: -kv[1][0]):
+        share = 100 * main_ms / main_total if main_total else 0
+        print(f"{name:<54} {main_ms:6.1f} {share:4.0f}% {every_ms:6.1f}")
+    print(f"{'all':<54} {main_total:6.1f}       {total:6.1f}")
 
 
 main()

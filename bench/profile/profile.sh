@@ -51,7 +51,7 @@ for ((run = 1; run <= runs; run++)); do
     fi
     frame_ms=$(sed -n 's/^frame_ms=//p' "$dir/xwait.out")
     awk -v s="$(cat "$dir/stamp")" -v f="$frame_ms" 'BEGIN {printf "%.0f\n", s + f * 1e6}' >"$dir/frame_ns"
-    perf script -i "$dir/perf.data" -F time,ip,dso 2>/dev/null >"$dir/script.txt" || true
+    perf script -i "$dir/perf.data" -F tid,time,ip,dso 2>/dev/null >"$dir/script.txt" || true
     dirs+=("$dir")
 done
 [ ${#dirs[@]} -gt 0 ] || { echo "profile: no run showed its window"; exit 1; }
