@@ -75,16 +75,41 @@ def linux(results, label):
         ("time to save dialog mapped (ms)", "dialog", 1),
         ("time to save dialog drawn (ms)", "dialog_frame", 1),
         ("CPU time to save dialog (ms)", "dialog_cpu", 1),
+        ("Alt+S to save dialog drawn (ms)", "keys_to_dialog", 1),
         ("RSS, window idle (MiB)", "idle_rss", 1024),
         ("RSS, save dialog open (MiB)", "dialog_rss", 1024),
     ]:
         lines.append("%-36s %10s %10s %10s %10s" % (text, *(cell(results, n, measure, scale) for n in names)))
     lines.append("%-36s %10s %10s %10s %10s" % ("first frame covered (pixels)", *(most_common(results, n) for n in names[:3]), "-"))
     lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 1.10 x least Qt", "program.startup", "least_qt.startup", 1.10),
+              goal(results, "start-up <= 0.90 x least Qt", "program.startup", "least_qt.startup", 0.90),
               goal(results, "start-up <= 2 x bare Xlib", "program.startup", "bare_xlib.startup", 2.00),
               goal(results, "time to save dialog <= zenity", "program.dialog", "zenity.dialog", 1.00),
+              goal(results, "Alt+S to dialog drawn <= 0.75 x least Qt", "program.keys_to_dialog",
+                   "least_qt.keys_to_dialog", 0.75),
               goal(results, "idle RSS <= 1.10 x least Qt", "program.idle_rss", "least_qt.idle_rss", 1.10)]
+    if read_rounds(Path(results, "program_gnome.startup")):
+        lines += gnome_session(results, label)
+    return lines
+
+
+def gnome_session(results, label):
+    """The same goals on a GNOME-like session, where Qt loads GTK's theme for both programs."""
+    names = ["program_gnome", "least_qt_gnome"]
+    lines = ["", "GNOME-like session (XDG_CURRENT_DESKTOP=GNOME, Qt's GTK platform theme), the same rounds",
+             "%-36s %10s %10s" % ("measure", label, "least Qt")]
+    for text, measure, scale in [
+        ("start-up to first frame (ms)", "startup", 1),
+        ("CPU time to first frame (ms)", "startup_cpu", 1),
+        ("Alt+S to save dialog drawn (ms)", "keys_to_dialog", 1),
+        ("RSS, window idle (MiB)", "idle_rss", 1024),
+    ]:
+        lines.append("%-36s %10s %10s" % (text, *(cell(results, n, measure, scale) for n in names)))
+    lines += ["", GOAL_HEADER,
+              goal(results, "start-up <= 0.90 x least Qt", "program_gnome.startup", "least_qt_gnome.startup", 0.90),
+              goal(results, "Alt+S to dialog drawn <= 0.75 x least Qt", "program_gnome.keys_to_dialog",
+                   "least_qt_gnome.keys_to_dialog", 0.75),
+              goal(results, "idle RSS <= 1.10 x least Qt", "program_gnome.idle_rss", "least_qt_gnome.idle_rss", 1.10)]
     return lines
 
 
@@ -99,7 +124,7 @@ def windows(results, program, floor):
     lines.append(row % ("first frame covered (pixels)", most_common(results, "win_program"), most_common(results, "win_floor")))
     r = program_bytes / 1e6
     lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 1.10 x least Win32", "win_program.startup", "win_floor.startup", 1.10),
+              goal(results, "start-up <= 1.05 x least Win32", "win_program.startup", "win_floor.startup", 1.05),
               "%-46s %8.3f %8.2f  %s" % ("executable < 1 MB (size / 1,000,000 bytes)", r, 1, "met" if r < 1 else "MISSED")]
     return lines
 

@@ -2,9 +2,11 @@
 # Measures the program from outside and sets it against the least programs that show the same
 # thing: a least Qt Widgets program, a bare Xlib window and, for the save dialog, zenity. Each runs
 # on its own private Xvfb display under openbox, in interleaved rounds, so that a machine that
-# drifts during the run tilts every program alike. Then it times the Save command's file step and
-# counts its system calls, makes a thousand Saves in one process to see whether anything grows,
-# and starts the Windows build under Wine against the least Win32 program.
+# drifts during the run tilts every program alike; the two Qt programs run again on a GNOME-like
+# session where Qt's GTK theme is installed, and perf shows where the program's start-up goes.
+# Then it times the Save command's file step and counts its system calls, makes a thousand Saves
+# in one process to see whether anything grows, and starts the Windows build under Wine against
+# the least Win32 program.
 #
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
 #                     [--settle SECONDS] [--saves N] [--no-file-step] [--no-growth] [--no-wine]
@@ -193,7 +195,7 @@ trial() {
         fail "xwait did not start: $(cat "$work/xwait.err")"
     fi
 
-    "${clean_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
+    "${clean_env[@]}" "${session_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
     local pid=$!
     started+=("$pid")
     local status=0
@@ -223,6 +225,7 @@ trial() {
         else
             record dialog "$(value dialog_mapped_ms)"
             record dialog_frame "$(value dialog_frame_ms)"
+            record keys_to_dialog "$(awk -v k="$(value keys_ms)" -v d="$(value dialog_frame_ms)" 'BEGIN {if (k != "" && d != "") printf "%.3f", d - k}')"
             record dialog_cpu "$cpu"
             record dialog_rss "$rss"
         fi
@@ -232,9 +235,21 @@ trial() {
     stop "$pid"
 }
 
+# What a session adds to the clean environment: nothing, but for the GNOME-like session's trials.
+session_env=()
+
 # The trials of one program, by name.
 measure() {
     case $1 in
+        program_gnome | least_qt_gnome)
+            # A GNOME-like session, where Qt takes GTK's theme and loads GTK itself.
+            session_env=(XDG_CURRENT_DESKTOP=GNOME)
+            local exe=$program
+            [ "$1" = program_gnome ] || exe=$bin/least_qt
+            trial "$1" startup -- "$exe"
+            trial "$1" dialog -- "$exe"
+            session_env=()
+            ;;
         program) trial program startup -- "$program"; trial program dialog -- "$program" ;;
         least_qt) trial least_qt startup -- "$bin/least_qt"; trial least_qt dialog -- "$bin/least_qt" ;;
         bare_xlib) trial bare_xlib startup -- "$bin/bare_xlib" ;;
@@ -243,6 +258,11 @@ measure() {
 }
 
 programs=(program least_qt bare_xlib zenity)
+gnome_session=0
+if ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
+    gnome_session=1
+    programs+=(program_gnome least_qt_gnome)
+fi
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # One launch of each first, unmeasured: the first start of a program after a build or boot reads
@@ -255,7 +275,10 @@ rm -f "$results"/*
 # every program alike.
 for ((round = 1; round <= rounds; round++)); do
     order=("${programs[@]}")
-    if ((round % 2 == 0)); then order=(zenity bare_xlib least_qt program); fi
+    if ((round % 2 == 0)); then
+        order=()
+        for ((i = ${#programs[@]} - 1; i >= 0; i--)); do order+=("${programs[i]}"); done
+    fi
     for name in "${order[@]}"; do measure "$name"; done
     printf '\rround %d of %d' "$round" "$rounds" >&2
 done
@@ -276,6 +299,13 @@ echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) 
 echo
 python3 "$report" linux "$results" "$label" || fail "the figures could not be read"
 
+# Where the program's start-up goes, so that a missed goal shows what grew.
+echo
+echo "where the program's start-up goes: perf's CPU samples up to the first frame, on the main thread and on all, by library"
+profile_runs=5
+[ "$rounds" -ge 5 ] || profile_runs=3
+"${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"
+
 harness_failed=0
 for failures in "$results"/*.failed; do
     [ -e "$failures" ] || continue
@@ -284,7 +314,7 @@ for failures in "$results"/*.failed; do
     sed 's/^/    /' "$failures"
     # A floor that does not come up is the harness's fault; the program's own failures are
     # misses, already shown above.
-    if [ "${what%%.*}" != program ] || [ $stand_in -eq 1 ]; then harness_failed=1; fi
+    case ${what%%.*} in program | program_gnome) [ $stand_in -eq 0 ] || harness_failed=1 ;; *) harness_failed=1 ;; esac
 done
 
 if [ $file_step -eq 1 ]; then

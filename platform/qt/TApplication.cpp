@@ -6,6 +6,7 @@
 #include "IconImage.h"
 #include "Resources.h"
 #include "StartupFailure.h"
+#include "StartupPrefetch.h"
 #include "TApplicationBackend.h"
 #include "QtText.h"
 #include "TFormWindow.h"
@@ -130,8 +131,10 @@ void TApplication::Initialize()
     backend_->argv0 = ExecutablePath();
     backend_->argv[0] = backend_->argv0.data();
     DisplayConnection::Choose();
+    StartupPrefetch::Start();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     backend_->qt = std::make_unique<QApplication>(backend_->argc, backend_->argv);
+    StartupPrefetch::ApplicationMade();
     qInstallMessageHandler(previous);
     InstallQtTranslations();
 

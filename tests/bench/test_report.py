@@ -83,6 +83,17 @@ class Tables(Figures):
                          ["empty_file", "30.00", "us", "20.00", "us", "1.500", "met", "2.000", "6", "2", "met"])
         self.assertEqual(lines[-1], "calls of CreateEmptyFile: openat,fstat,flock,fcntl,ftruncate,close")
 
+    def test_the_gnome_like_session_gets_its_own_table_only_where_it_was_measured(self):
+        for name in ("program", "least_qt"):
+            self.write(f"{name}.startup", "1 90\n2 90\n")
+        self.assertNotIn("GNOME", "\n".join(report.linux(self.results, "program")))
+        self.write("program_gnome.startup", "1 80\n2 80\n")
+        self.write("least_qt_gnome.startup", "1 100\n2 100\n")
+        lines = report.linux(self.results, "program")
+        gnome = lines[next(i for i, line in enumerate(lines) if line.startswith("GNOME-like")):]
+        startup = next(line for line in gnome if line.startswith("start-up <= 0.90"))
+        self.assertEqual(startup.split()[-3:], ["0.800", "0.90", "met"])
+
     def test_a_missing_file_step_case_is_an_error(self):
         csv = self.write("file_step.csv", '"CreateEmptyFile/new_path/real_time_median",1,1,1,ns\n')
         syscalls = self.write("syscalls.txt", "")
