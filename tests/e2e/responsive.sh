@@ -111,6 +111,15 @@ fi
 answers "under ulimit -n 15, the main window" "$(main_window)"
 ends_with TERM "under ulimit -n 15"
 
+# The limits below are cut to what the program itself holds. Not in a sanitizer build: the
+# sanitizers' run-time wants descriptors of its own (UBSan checks memory through a pipe, and with
+# no descriptor for it takes sound objects for broken ones), so there the program may end for
+# want of one that it would not need.
+if [ -n "$sanitized" ]; then
+    finish
+    exit 0
+fi
+
 # With too few descriptors left before the first Save, the dialog cannot be made: it fails
 # silently. (Those left are what Qt's painting may want for its helper threads.)
 start_program "$program"
@@ -124,12 +133,6 @@ ends_with HUP "with too few descriptors left"
 
 # With the dialog made once and then no descriptor left, the Save itself reports the failure. (The
 # limit comes down with the dialog up and painted, so that Qt's painting has its helper threads.)
-# Not in a sanitizer build: UBSan checks memory through a pipe, and with no descriptor for it, it
-# takes sound objects for broken ones.
-if [ -n "$sanitized" ]; then
-    finish
-    exit 0
-fi
 start_program "$program"
 check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
 check "Save opens the dialog once" open_dialog
