@@ -6,24 +6,14 @@
 # Usage: windows_smoke.sh PROGRAM LAUNCHER WINE_TEST_ENV KEY SCREENSHOT_DIR
 # (LAUNCHER: start_with_show_command.exe, which starts a program with a given show command.)
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
 program=$1
 launcher=$2
-wine_test_env=$3
-wine_key=$4
+wine_prefix "$3" "$4"
 shots=$5
 mkdir -p "$shots"
 
-# Wine first: once its processes are gone, the wrappers that started them end too.
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
-
-"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
-files=$("$wine_test_env" files "$wine_key")
-# Wine's drive Z: is the root of the file system.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_setup
 
 # start_wine [--show=max|min]: starts the program under Wine on this display; sets program_pid.
 start_wine() {

@@ -6,25 +6,17 @@
 # for this run. The boxes' texts are read with window_texts.exe inside the same prefix.
 # Usage: windows_translated.sh PROGRAM WINDOW_TEXTS DAMAGED_MODULE WINE_TEST_ENV KEY SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
 program=$1
 window_texts=$2
 damaged_module=$3
-wine_test_env=$4
-wine_key=$5
+wine_prefix "$4" "$5"
 shots=$6
 mkdir -p "$shots"
 name=$(basename "$program" .exe)
 modules=$(dirname "$program")
 
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
-
-"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
-files=$("$wine_test_env" files "$wine_key")
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_setup
 title=Quorvel_ide_1_0
 caption="Quorvel IDE v1.0"
 
