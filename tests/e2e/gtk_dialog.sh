@@ -37,18 +37,6 @@ DBUS_SESSION_BUS_ADDRESS=$(cat "$e2e_work/bus")
 
 check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
 
-# accept: presses Return in the dialog until it closes. GTK's chooser reads the folder of a
-# typed path before it takes Return, and lets a Return that comes before go by.
-accept() {
-    local try
-    for try in 1 2 3 4 5; do
-        xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-        xdotool key --clearmodifiers Return
-        wait_until 4 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" && return 0
-    done
-    return 1
-}
-
 # only_main_window: the main window is the one window shown.
 only_main_window() {
     test "$(xdotool search --onlyvisible --name . 2>/dev/null | sort)" = "$main"
@@ -69,10 +57,7 @@ screenshot "$(frame_of "$dialog")" "$shots/gtk-save-dialog.png"
 
 # A new name in a folder that is not the starting one, typed in full.
 first="$e2e_work/other folder/fresh name"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$first"
-check "Return accepts the typed name" accept
+check "Return accepts the typed name" type_into_dialog "$first"
 check "the file is made" test -f "$first"
 check "it is 0 bytes" test "$(stat -c %s "$first" 2>/dev/null)" = 0
 check "the dialog has closed, and nothing else is shown" wait_until 10 only_main_window
@@ -87,7 +72,7 @@ $parts "$pid" "Save As" >"$e2e_work/parts-2"
 cat "$e2e_work/parts-2"
 check "it is pre-filled with the last name" grep -qx 'text fresh name' "$e2e_work/parts-2"
 check "and opens in the last name's folder" grep -qx 'checked other folder' "$e2e_work/parts-2"
-check "Return accepts the name filled in" accept
+check "Return accepts the name filled in" x_accept_dialog
 check "it empties the existing file" wait_until 20 test "$(stat -c %s "$first" 2>/dev/null)" = 0
 check "with no question asked" wait_until 10 only_main_window
 

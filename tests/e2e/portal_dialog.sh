@@ -54,18 +54,7 @@ dialog=$(windows_named "Save As" | head -n 1)
 check "it is a window of the program itself" \
     bash -c "xprop -id $dialog _NET_WM_PID | grep -qx '_NET_WM_PID(CARDINAL) = $pid'"
 screenshot "$(frame_of "$dialog")" "$shots/portal-theme-save-dialog.png"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$target"
-# The name of a file that is there is offered for completion too, and the first Return may go to
-# the completion's list; Return is pressed until the dialog closes.
-accepted=no
-for try in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers Return
-    wait_until 4 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" && { accepted=yes; break; }
-done
-check "Return accepts the name" test "$accepted" = yes
+check "Return accepts the name" type_into_dialog "$target"
 check "it empties the existing file" wait_until 20 test "$(stat -c %s "$target" 2>/dev/null)" = 0
 check "with no question asked" wait_until 10 only_main_window
 check "and the portal's chooser was never called" bash -c "! grep -q SaveFile '$e2e_work/monitor.log'"

@@ -72,11 +72,7 @@ alt_s_opens_the_dialog() {
     press alt+s
     wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
-type_name() {
-    press ctrl+a
-    xdotool type --delay 1 "$1"
-    press Return
-}
+type_name() { type_into_dialog --focused "$1" || true; }
 escape_closes_the_dialog() {
     press Escape
     wait_until 20 no_dialog

@@ -57,14 +57,6 @@ press_to_open() {
 }
 no_window_named() { [ -z "$(windows_named "$1")" ]; }
 
-# type_into DIALOG_TITLE TEXT: replaces the dialog's file name with TEXT and presses Return.
-type_into() {
-    xdotool windowactivate --sync "$(windows_named "$1" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$2"
-    xdotool key --clearmodifiers Return
-}
-
 start_display with-wm
 
 # A German user.
@@ -79,7 +71,7 @@ key "$main" alt+s
 check "German: Alt+S opens the system's save dialog, in German" wait_until 30 window_named "$dialog_title"
 dialog=$(windows_named "$dialog_title" | head -n 1)
 [ -z "$dialog" ] || screenshot "$(frame_of "$dialog")" "$shots/wine-de-save-dialog.png"
-type_into "$dialog_title" "$(windows_path "$files/kein Ordner/datei.txt")"
+type_into_dialog "$(windows_path "$files/kein Ordner/datei.txt")" "$dialog_title"
 check "German: a missing folder shows an error box under the title" wait_until 30 box_up
 check "German: the box says Ungültiger Dateiname, with a full stop" wait_until 10 says "$title" "Ungültiger Dateiname."
 box=$(box | head -n 1)
@@ -110,7 +102,7 @@ main=$(windows_named "$caption" | head -n 1)
 key "$main" alt+e
 # The system's dialog stays in the system's language.
 check "chosen French: Alt+E (Enregistrer) opens the save dialog" wait_until 30 window_named "Save As"
-type_into "Save As" "$(windows_path "$files/pas de dossier/fichier.txt")"
+type_into_dialog "$(windows_path "$files/pas de dossier/fichier.txt")"
 check "chosen French: the box says Nom de fichier non valide, with a full stop" wait_until 30 says "$title" "Nom de fichier non valide."
 box=$(box | head -n 1)
 [ -z "$box" ] || key "$box" Return
