@@ -114,10 +114,11 @@ ends_with TERM "under ulimit -n 15"
 start_program "$program"
 check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
 prlimit --pid "$program_pid" --nofile="$(($(descriptors_in_use "$program_pid") + 8))":
-key "$(main_window)" alt+s
-sleep 1  # time for a dialog that should not come
-check "with too few descriptors left, Save brings up no dialog" test -z "$(dialog)"
+check "with too few descriptors left, the program reads Alt+S" key_read "$(main_window)" alt+s
 answers "with too few descriptors left, the main window" "$(main_window)"
+# Once the program has answered after the key, a dialog it made would have its window, shown or not.
+check "with too few descriptors left, Save brings up no dialog" \
+    test -z "$(xdotool search --name '^Save As$' 2>/dev/null || true)"
 ends_with HUP "with too few descriptors left"
 
 # With the dialog made once and then no descriptor left, the Save itself reports the failure. (The

@@ -140,7 +140,10 @@ check "it holds the last name: Return alone empties that file, with no question"
 check "the dialog opens a third time" open_dialog alt+s
 type_into_dialog "$(windows_path "$files/no such folder/file.txt")"
 check "a missing folder shows an error box under the title" wait_until 20 box_up
-sleep 1  # time for a second box that should not come
+# Once the box reads a key (Shift, which does nothing), the Save that showed it has shown all it
+# would at once.
+check "the box reads keys" key_read "$(boxes | head -n 1)" shift
+sleep 0.5  # for a second box that should not come
 mapfile -t shown < <(boxes)
 check "exactly one box (saw ${#shown[@]})" test "${#shown[@]}" = 1
 box=${shown[0]:-}
@@ -211,7 +214,9 @@ check "started with SW_SHOWMINNOACTIVE, the application window comes up" wait_un
 app=$(application_window)
 if [ -n "$app" ]; then
     check "minimised" wait_until 20 iconic "$app"
-    sleep 1  # time for a main window that should not come
+    # The main window would be shown before the application is minimised, the start-up's last
+    # step; this is only the window manager's time to map it.
+    sleep 0.5
     check "the main window is not shown" no_window_named "$caption"
     # Restoring the application, as its taskbar entry does, brings the main window up.
     xdotool windowactivate "$app" >/dev/null 2>&1 || xdotool windowmap "$app"
