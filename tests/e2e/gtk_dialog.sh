@@ -4,6 +4,7 @@
 # session bus of the test's own with the accessibility bus on it.
 # Usage: gtk_dialog.sh PROGRAM SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/session_bus.sh"
 program=$(realpath "$1")
 shots=$2
 mkdir -p "$shots"
@@ -15,25 +16,14 @@ parts="/usr/bin/python3 $(dirname "$0")/dialog_parts.py"
 start_display with-wm
 mkdir -p "$e2e_work/home" "$e2e_work/start here" "$e2e_work/other folder"
 # The desktop names itself as GNOME does; Qt then loads its gtk3 theme without being asked.
-(
-    cd "$e2e_work/start here"
-    # shellcheck disable=SC2016
-    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME dbus-run-session -- bash -c '
-        echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
-        /usr/libexec/at-spi-bus-launcher --launch-immediately &
-        echo $! >"$1/atspi.pid"
-        echo $$ >"$1/program.pid"
-        exec "$2"' - "$e2e_work" "$program" >"$e2e_work/program.out" 2>"$e2e_work/program.err"
-) &
-program_pid=$!
-started_pids+=("$program_pid")
+cd "$e2e_work/start here"
+HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
+    start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
+cd "$OLDPWD"
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
-started_pids+=("$(cat "$e2e_work/atspi.pid")")
-pid=$(cat "$e2e_work/program.pid")
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(cat "$e2e_work/bus")
+join_session_bus
 
 check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
 
