@@ -83,6 +83,8 @@ open_dialog() {
 # dialog or a box, the keyboard must be back with the main window by itself.
 press() { xdotool key --clearmodifiers "$@"; }
 
+has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
+
 press_to_open_dialog() {
     press "$@"
     wait_until 20 window_named "Save As"
@@ -160,7 +162,9 @@ check "no folder was made" test ! -e "$files/no such folder"
 
 check "after the box the main window has the keyboard again: Alt+S opens the dialog" press_to_open_dialog alt+s
 check "Escape closes it" close_dialog_with_escape
-check "and the keyboard is back too: F10 then Enter opens the dialog" press_to_open_dialog F10 Return
+# Keys typed before the keyboard is back would go elsewhere, as a user's would.
+check "the keyboard comes back to the main window by itself" wait_until 20 has_keyboard "$main"
+check "and F10 then Enter opens the dialog" press_to_open_dialog F10 Return
 check "Escape closes it again" close_dialog_with_escape
 
 # Minimising the main window minimises the application, whose window carries the taskbar entry.
