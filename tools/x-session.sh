@@ -152,7 +152,10 @@ x_accept_dialog() {
         dialog=$(x_dialog "$title")
         [ -n "$dialog" ] || return 0
         [ -z "$activate" ] || xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-        [ "$try" = 1 ] || [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$((dialog))" ] || return 1
+        if [ "$try" != 1 ]; then
+            [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$((dialog))" ] || return 1
+            echo "the dialog \"$title\" took a Return and stayed up: Return again" >&2
+        fi
         xdotool key --clearmodifiers Return
         deadline=$((SECONDS + 4))
         while [ -n "$(x_dialog "$title")" ]; do
