@@ -1,4 +1,4 @@
-# Writes OUTPUT, a resource container (platform/ResourceContainer.h) holding each NAME=FILE of
+# Writes OUTPUT, a resource container (platform/resources/ResourceContainer.h) holding each NAME=FILE of
 # RESOURCES. An OUTPUT ending in .cpp is a C++ source that holds the container as bytes,
 # kEmbeddedResources; any other OUTPUT is the container file itself, which has to be text, since
 # CMake writes no NUL byte.

@@ -11,7 +11,12 @@
 #   x_wait_for_window TITLE  prints the id of the program's visible window of that caption
 #   x_wait_until_active ID   until the window manager has given that window the focus
 #   x_close_window ID        closes it as a user would, with Alt+F4 to the window manager
-#   x_type_into_dialog TEXT  replaces the name in the visible save dialog with TEXT, unaccepted
+#   x_type_into_dialog [--focused] TEXT [TITLE]
+#                            replaces the name in the visible dialog of that caption ("Save As"
+#                            unless given) with TEXT, unaccepted; --focused types into whichever
+#                            window has the keyboard, activating none
+#   x_accept_dialog [--focused] [TITLE]
+#                            presses Return in that dialog until it has gone; status 1 if it stays
 #   x_wait_for_exit          once the program has ended, sets x_exit_status to its status
 #   x_session_stop           ends what the calls above started, and only that
 #
@@ -121,11 +126,44 @@ x_close_window() {
     xdotool key --clearmodifiers alt+F4
 }
 
+# x_dialog TITLE: the visible window of that caption, if there is one.
+x_dialog() {
+    { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n 1
+}
+
 x_type_into_dialog() {
-    xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n 1)" \
-        >/dev/null 2>&1 || true
+    local activate=yes
+    [ "$1" = --focused ] && { activate=; shift; }
+    local title=${2:-Save As}
+    [ -z "$activate" ] || xdotool windowactivate --sync "$(x_dialog "$title")" >/dev/null 2>&1 || true
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 2 "$1"
+}
+
+# A Return can leave the dialog up and be right to: Qt's name completion lists a file that is
+# there, and its list takes the first Return; GTK's chooser reads the folder of a typed path
+# before it takes one. Return is pressed again only once the dialog is back with the keyboard, so
+# a box that the name brought up is left to the caller.
+x_accept_dialog() {
+    local activate=yes
+    [ "${1:-}" = --focused ] && { activate=; shift; }
+    local title=${1:-Save As} dialog try deadline
+    for try in 1 2 3 4 5; do
+        dialog=$(x_dialog "$title")
+        [ -n "$dialog" ] || return 0
+        [ -z "$activate" ] || xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+        if [ "$try" != 1 ]; then
+            [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$((dialog))" ] || return 1
+            echo "the dialog \"$title\" took a Return and stayed up: Return again" >&2
+        fi
+        xdotool key --clearmodifiers Return
+        deadline=$((SECONDS + 4))
+        while [ -n "$(x_dialog "$title")" ]; do
+            ((SECONDS < deadline)) || break
+            sleep 0.1
+        done
+    done
+    [ -z "$(x_dialog "$title")" ]
 }
 
 # A child that has ended stays a zombie until it is waited for, and kill -0 still reaches it.

@@ -44,8 +44,7 @@ std::unique_ptr<ContainerModule> ContainerModule::Open(const std::string& path, 
 }
 
 ContainerModule::ContainerModule(std::string fileName, std::string language, std::string bytes)
-    : fileName_(std::move(fileName)),
-      language_(std::move(language)),
+    : ResourceModule(std::move(fileName), std::move(language)),
       bytes_(std::move(bytes)),
       container_(*ResourceContainer::Read(bytes_))
 {

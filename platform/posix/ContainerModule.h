@@ -13,19 +13,12 @@ public:
     // it is not a container (a folder, a device, a file of another format, a truncated one).
     static std::unique_ptr<ContainerModule> Open(const std::string& path, std::string language);
 
-    // The container's views point into the module's own bytes.
-    ContainerModule(const ContainerModule&) = delete;
-    ContainerModule& operator=(const ContainerModule&) = delete;
-
-    const std::string& FileName() const override { return fileName_; }
-    const std::string& Language() const override { return language_; }
     std::optional<std::string> Text(std::string_view name) const override;
 
 private:
     ContainerModule(std::string fileName, std::string language, std::string bytes);
 
-    std::string fileName_;
-    std::string language_;
+    // The container's views point into these bytes, which a module, never copied, keeps.
     std::string bytes_;
     ResourceContainer container_;
 };

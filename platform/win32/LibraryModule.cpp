@@ -30,7 +30,7 @@ std::unique_ptr<LibraryModule> LibraryModule::Open(const std::string& path, std:
 }
 
 LibraryModule::LibraryModule(std::string fileName, std::string language, HMODULE module)
-    : fileName_(std::move(fileName)), language_(std::move(language)), module_(module)
+    : ResourceModule(std::move(fileName), std::move(language)), module_(module)
 {
 }
 

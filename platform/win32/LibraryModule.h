@@ -15,18 +15,11 @@ public:
     static std::unique_ptr<LibraryModule> Open(const std::string& path, std::string language);
     ~LibraryModule() override;
 
-    LibraryModule(const LibraryModule&) = delete;
-    LibraryModule& operator=(const LibraryModule&) = delete;
-
-    const std::string& FileName() const override { return fileName_; }
-    const std::string& Language() const override { return language_; }
     // The text in the active code page; bytes that are not UTF-8 are given as they stand.
     std::optional<std::string> Text(std::string_view name) const override;
 
 private:
     LibraryModule(std::string fileName, std::string language, HMODULE module);
 
-    std::string fileName_;
-    std::string language_;
     HMODULE module_;
 };

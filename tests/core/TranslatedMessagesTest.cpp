@@ -15,9 +15,10 @@ namespace {
 
 class FakeModule : public ResourceModule {
 public:
-    explicit FakeModule(std::map<std::string, std::string, std::less<>> texts) : texts_(std::move(texts)) {}
-    const std::string& FileName() const override { return fileName_; }
-    const std::string& Language() const override { return language_; }
+    explicit FakeModule(std::map<std::string, std::string, std::less<>> texts)
+        : ResourceModule("/opt/quorvel/Quorvel_IDE_1_0.de", "de"), texts_(std::move(texts))
+    {
+    }
     std::optional<std::string> Text(std::string_view name) const override
     {
         const auto found = texts_.find(name);
@@ -27,8 +28,6 @@ public:
 
 private:
     std::map<std::string, std::string, std::less<>> texts_;
-    std::string fileName_ = "/opt/quorvel/Quorvel_IDE_1_0.de";
-    std::string language_ = "de";
 };
 
 class TranslatedMessages : public testing::Test {

@@ -34,9 +34,7 @@ check "Alt+S opens the save dialog" wait_until 10 window_named "Save As"
 check "the reader sees it as a dialog" wait_until 10 seen "^  (dialog|file chooser) 'Save As'"
 grep -E "^  (dialog|file chooser) " "$e2e_work/tree" | sed 's/^/--- /'
 
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$e2e_work/no such folder/file.txt"
-xdotool key --clearmodifiers Return
+type_into_dialog "$e2e_work/no such folder/file.txt"
 check "a failing Save shows the error box" wait_until 10 window_named "Quorvel_ide_1_0"
 check "the reader sees an alert under the title" wait_until 10 seen "^  alert 'Quorvel_ide_1_0'"
 check "with its text" seen "^    label 'Invalid filename\.'"

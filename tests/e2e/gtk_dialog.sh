@@ -4,6 +4,7 @@
 # session bus of the test's own with the accessibility bus on it.
 # Usage: gtk_dialog.sh PROGRAM SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/session_bus.sh"
 program=$(realpath "$1")
 shots=$2
 mkdir -p "$shots"
@@ -15,39 +16,16 @@ parts="/usr/bin/python3 $(dirname "$0")/dialog_parts.py"
 start_display with-wm
 mkdir -p "$e2e_work/home" "$e2e_work/start here" "$e2e_work/other folder"
 # The desktop names itself as GNOME does; Qt then loads its gtk3 theme without being asked.
-(
-    cd "$e2e_work/start here"
-    # shellcheck disable=SC2016
-    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME dbus-run-session -- bash -c '
-        echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
-        /usr/libexec/at-spi-bus-launcher --launch-immediately &
-        echo $! >"$1/atspi.pid"
-        echo $$ >"$1/program.pid"
-        exec "$2"' - "$e2e_work" "$program" >"$e2e_work/program.out" 2>"$e2e_work/program.err"
-) &
-program_pid=$!
-started_pids+=("$program_pid")
+cd "$e2e_work/start here"
+HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
+    start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
+cd "$OLDPWD"
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
-started_pids+=("$(cat "$e2e_work/atspi.pid")")
-pid=$(cat "$e2e_work/program.pid")
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(cat "$e2e_work/bus")
+join_session_bus
 
 check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
-
-# accept: presses Return in the dialog until it closes. GTK's chooser reads the folder of a
-# typed path before it takes Return, and lets a Return that comes before go by.
-accept() {
-    local try
-    for try in 1 2 3 4 5; do
-        xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-        xdotool key --clearmodifiers Return
-        wait_until 4 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" && return 0
-    done
-    return 1
-}
 
 # only_main_window: the main window is the one window shown.
 only_main_window() {
@@ -69,10 +47,7 @@ screenshot "$(frame_of "$dialog")" "$shots/gtk-save-dialog.png"
 
 # A new name in a folder that is not the starting one, typed in full.
 first="$e2e_work/other folder/fresh name"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$first"
-check "Return accepts the typed name" accept
+check "Return accepts the typed name" type_into_dialog "$first"
 check "the file is made" test -f "$first"
 check "it is 0 bytes" test "$(stat -c %s "$first" 2>/dev/null)" = 0
 check "the dialog has closed, and nothing else is shown" wait_until 10 only_main_window
@@ -87,7 +62,7 @@ $parts "$pid" "Save As" >"$e2e_work/parts-2"
 cat "$e2e_work/parts-2"
 check "it is pre-filled with the last name" grep -qx 'text fresh name' "$e2e_work/parts-2"
 check "and opens in the last name's folder" grep -qx 'checked other folder' "$e2e_work/parts-2"
-check "Return accepts the name filled in" accept
+check "Return accepts the name filled in" x_accept_dialog
 check "it empties the existing file" wait_until 20 test "$(stat -c %s "$first" 2>/dev/null)" = 0
 check "with no question asked" wait_until 10 only_main_window
 

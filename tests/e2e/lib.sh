@@ -134,10 +134,17 @@ key() {
     xdotool key --clearmodifiers "$@"
 }
 
-# type_into_dialog TEXT: replaces the save dialog's file name with TEXT and presses Return.
+# type_into_dialog [--focused] TEXT [TITLE]: replaces the file name in the dialog of that caption
+# ("Save As" unless given) with TEXT and accepts it; status 1, saying so, if the dialog stays.
+# With --focused, the keys go to whichever window has the keyboard.
 type_into_dialog() {
-    x_type_into_dialog "$1"
-    xdotool key --clearmodifiers Return
+    local focused=()
+    [ "$1" = --focused ] && { focused=(--focused); shift; }
+    local title=${2:-Save As}
+    x_type_into_dialog "${focused[@]}" "$1" "$title"
+    x_accept_dialog "${focused[@]}" "$title" && return
+    echo "the dialog \"$title\" is still up after Return (the keyboard is with: $(xdotool getwindowfocus getwindowname 2>/dev/null))" >&2
+    return 1
 }
 
 # input_time WINDOW: when the program last took a key or a click in that window: the X server's

@@ -41,9 +41,7 @@ for side in right left; do
     check "the dialog is centred across the $side monitor" test "$x" = $((monitor[0] + (monitor[1] - w) / 2))
     check "its top is a third of the way down the height it leaves free" test "$y" = $(((height - h) / 3))
 
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$e2e_work/no such folder/file.txt"
-    xdotool key --clearmodifiers Return
+    type_into_dialog "$e2e_work/no such folder/file.txt"
     check "a failing Save shows the error box" wait_until 10 window_named "Quorvel_ide_1_0"
     box=$(windows_named "Quorvel_ide_1_0" | head -n 1)
     read -r x y w h < <(geometry "$(frame_of "$box")")

@@ -5,6 +5,7 @@
 # dbus-monitor watching for a call to its chooser. Driven by real input on Xvfb with openbox.
 # Usage: portal_dialog.sh PROGRAM SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/session_bus.sh"
 program=$(realpath "$1")
 shots=$2
 mkdir -p "$shots"
@@ -19,22 +20,14 @@ mkdir -p "$e2e_work/home"
 target="$e2e_work/kept.txt"
 echo "written before" >"$target"
 # The GTK portal serves GNOME only.
-# shellcheck disable=SC2016
-HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=xdgdesktopportal dbus-run-session -- bash -c '
-    echo "$DBUS_SESSION_BUS_ADDRESS" >"$1/bus"
-    dbus-monitor --session "destination=org.freedesktop.portal.Desktop" >"$1/monitor.log" 2>&1 &
-    echo $! >"$1/monitor.pid"
-    echo $$ >"$1/program.pid"
-    exec "$2"' - "$e2e_work" "$program" >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
-program_pid=$!
-started_pids+=("$program_pid")
+HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=xdgdesktopportal \
+    start_on_session_bus "$program" dbus-monitor --session "destination=org.freedesktop.portal.Desktop"
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
-started_pids+=("$(cat "$e2e_work/monitor.pid")")
-pid=$(cat "$e2e_work/program.pid")
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(cat "$e2e_work/bus")
+join_session_bus
+# The helper is the watch on the bus.
+monitor_log=$e2e_work/helper.log
 
 check "Qt loaded the portal's platform theme" grep -q 'libqxdgdesktopportal\.so' "/proc/$pid/maps"
 check "the portal's file chooser answers on the session bus" \
@@ -42,7 +35,7 @@ check "the portal's file chooser answers on the session bus" \
     --object-path /org/freedesktop/portal/desktop \
     --method org.freedesktop.DBus.Properties.Get org.freedesktop.portal.FileChooser version
 
-check "the watch on the bus sees calls to the portal" wait_until 10 grep -q 'member=Get' "$e2e_work/monitor.log"
+check "the watch on the bus sees calls to the portal" wait_until 10 grep -q 'member=Get' "$monitor_log"
 
 only_main_window() {
     test "$(xdotool search --onlyvisible --name . 2>/dev/null | sort)" = "$main"
@@ -54,21 +47,10 @@ dialog=$(windows_named "Save As" | head -n 1)
 check "it is a window of the program itself" \
     bash -c "xprop -id $dialog _NET_WM_PID | grep -qx '_NET_WM_PID(CARDINAL) = $pid'"
 screenshot "$(frame_of "$dialog")" "$shots/portal-theme-save-dialog.png"
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 2 "$target"
-# The name of a file that is there is offered for completion too, and the first Return may go to
-# the completion's list; Return is pressed until the dialog closes.
-accepted=no
-for try in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers Return
-    wait_until 4 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" && { accepted=yes; break; }
-done
-check "Return accepts the name" test "$accepted" = yes
+check "Return accepts the name" type_into_dialog "$target"
 check "it empties the existing file" wait_until 20 test "$(stat -c %s "$target" 2>/dev/null)" = 0
 check "with no question asked" wait_until 10 only_main_window
-check "and the portal's chooser was never called" bash -c "! grep -q SaveFile '$e2e_work/monitor.log'"
+check "and the portal's chooser was never called" bash -c "! grep -q SaveFile '$monitor_log'"
 
 key "$main" alt+F4
 wait_exit "$program_pid" 20

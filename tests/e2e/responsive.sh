@@ -26,12 +26,10 @@ answers() {
     fi
 }
 
-# type_into_dialog TEXT [KEY]: replaces the dialog's name with TEXT, and presses KEY if given.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(dialog)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 5 "$1"
-    if [ -n "${2:-}" ]; then xdotool key --clearmodifiers "$2"; fi
+# open_folder PATH: types the folder's path into the dialog, and Return opens it there.
+open_folder() {
+    x_type_into_dialog "$1"
+    xdotool key --clearmodifiers Return
 }
 
 open_dialog() {
@@ -72,16 +70,16 @@ started_pids+=("$program_pid")
 check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 check "Save opens the dialog" open_dialog
 for path in /proc/kmsg /proc/self/status /dev/kmsg /dev/zero "$fifo_folder/no writer"; do
-    type_into_dialog "$path"
+    x_type_into_dialog "$path"
     answers "typed $path, the dialog" "$(dialog)"
 done
 for folder in /proc /proc/self /dev "$fifo_folder"; do
-    type_into_dialog "$folder" Return
+    open_folder "$folder"
     answers "in $folder, the dialog" "$(dialog)"
 done
 screenshot "$(frame_of "$(dialog)")" "$shots/dialog-fifo-folder.png"
 # Saved to, the FIFO without a reader is refused at once.
-type_into_dialog "no writer" Return
+type_into_dialog "no writer"
 check "saving to the FIFO brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
 answers "the error box" "$(box)"
 key "$(box)" Return
@@ -103,9 +101,9 @@ program_pid=$!
 started_pids+=("$program_pid")
 check "under ulimit -n 15, the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
 if open_dialog; then
-    type_into_dialog /proc/kmsg
+    x_type_into_dialog /proc/kmsg
     answers "under ulimit -n 15, the dialog" "$(dialog)"
-    type_into_dialog /dev Return
+    open_folder /dev
     answers "under ulimit -n 15, in /dev, the dialog" "$(dialog)"
 fi
 answers "under ulimit -n 15, the main window" "$(main_window)"
@@ -125,10 +123,11 @@ fi
 start_program "$program"
 check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
 prlimit --pid "$program_pid" --nofile="$(($(descriptors_in_use "$program_pid") + 8))":
-key "$(main_window)" alt+s
-sleep 1  # time for a dialog that should not come
-check "with too few descriptors left, Save brings up no dialog" test -z "$(dialog)"
+check "with too few descriptors left, the program reads Alt+S" key_read "$(main_window)" alt+s
 answers "with too few descriptors left, the main window" "$(main_window)"
+# Once the program has answered after the key, a dialog it made would have its window, shown or not.
+check "with too few descriptors left, Save brings up no dialog" \
+    test -z "$(xdotool search --name '^Save As$' 2>/dev/null || true)"
 ends_with HUP "with too few descriptors left"
 
 # With the dialog made once and then no descriptor left, the Save itself reports the failure. (The
@@ -136,13 +135,13 @@ ends_with HUP "with too few descriptors left"
 start_program "$program"
 check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
 check "Save opens the dialog once" open_dialog
-type_into_dialog "$e2e_work/before.txt" Return
+type_into_dialog "$e2e_work/before.txt"
 check "a Save works before the limit is used up" wait_until 20 test -f "$e2e_work/before.txt"
 check "the kept dialog opens again" open_dialog
-type_into_dialog "$e2e_work/after.txt"
+x_type_into_dialog "$e2e_work/after.txt"
 prlimit --pid "$program_pid" --nofile="$(descriptors_in_use "$program_pid")":
 answers "with no descriptor left, the dialog" "$(dialog)"
-xdotool key --clearmodifiers Return
+x_accept_dialog
 check "the Save brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
 screenshot "$(frame_of "$(box)")" "$shots/error-box-too-many-open-files.png"
 answers "with no descriptor left, the error box" "$(box)"

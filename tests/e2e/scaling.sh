@@ -53,9 +53,7 @@ for way in QT_SCALE_FACTOR Xft.dpi; do
                 dialog_width[$way $scale]=$w
                 [ "$scale" = 2 ] && [ "$way" = Xft.dpi ] \
                     && screenshot "$(frame_of "$(windows_named "Save As" | head -n 1)")" "$shots/save-dialog-scale-2.png"
-                xdotool key --clearmodifiers ctrl+a
-                xdotool type --delay 2 "$e2e_work/no such folder/file.txt"
-                xdotool key --clearmodifiers Return
+                type_into_dialog "$e2e_work/no such folder/file.txt"
                 wait_until 10 window_named "Quorvel_ide_1_0" || fail "$case_name: no error box"
                 read -r _ _ w _ < <(geometry "$(windows_named "Quorvel_ide_1_0" | head -n 1)")
                 box_width[$way $scale]=$w

@@ -38,13 +38,11 @@ bring_to() {
     [ "$1" = idle ] && return
     key "$main" alt+s
     wait_until 10 window_named "Save As" || return 1
-    xdotool key --clearmodifiers ctrl+a
     if [ "$1" = dialog ]; then
-        xdotool type --delay 2 "$kept"
+        x_type_into_dialog "$kept"
         return
     fi
-    xdotool type --delay 2 "$work/no such folder/file.txt"
-    xdotool key --clearmodifiers Return
+    type_into_dialog "$work/no such folder/file.txt"
     wait_until 10 window_named "Quorvel_ide_1_0"
 }
 

@@ -24,14 +24,6 @@ snapshot() {
 
 main_window() { windows_named "Quorvel IDE v1.0" | head -n 1; }
 
-# type_into_dialog TEXT KEY: replaces the dialog's name with TEXT and presses KEY.
-type_into_dialog() {
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 10 "$1"
-    xdotool key --clearmodifiers "$2"
-}
-
 # A first Escape may only close the name's completion list.
 cancel_dialog() {
     local tries
@@ -69,17 +61,15 @@ run_once() {
 
     check "$name: the main window comes up" wait_until 60 window_named "Quorvel IDE v1.0"
     check "$name: Save opens the dialog" open_dialog
-    type_into_dialog "$chosen" Return
+    type_into_dialog "$chosen"
     check "$name: a Save makes the chosen file" wait_until 30 test -f "$chosen"
     check "$name: Save opens the dialog again" open_dialog
-    type_into_dialog "$run/files/no such folder/file.txt" Return
+    type_into_dialog "$run/files/no such folder/file.txt"
     check "$name: a failing Save shows its box" wait_until 30 window_named "Quorvel_ide_1_0"
     key "$(windows_named "Quorvel_ide_1_0" | head -n 1)" Return
     check "$name: OK closes the box" wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"
     check "$name: Save opens the dialog a third time" open_dialog
-    xdotool windowactivate --sync "$(windows_named "Save As" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 10 "$run/files/cancelled.txt"
+    x_type_into_dialog "$run/files/cancelled.txt"
     check "$name: Escape cancels it" cancel_dialog
     xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
     key "$(main_window)" alt+F4

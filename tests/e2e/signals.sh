@@ -43,8 +43,7 @@ check "and nothing else was made" test "$(listing)" = "$before"
 start_program "$program"
 check "the main window comes up again" wait_until 20 window_named "$caption"
 check "Save opens the dialog again" open_save_dialog
-x_type_into_dialog "$target"
-xdotool key --clearmodifiers Return
+type_into_dialog "$target"
 check "a first Save empties the file" wait_until 10 test ! -s "$target"
 printf 'content to keep' >"$target"
 check "the second Save opens the dialog, on that name" open_save_dialog
@@ -57,8 +56,7 @@ check "and nothing else was made" test "$(listing)" = "$before"
 start_program "$program"
 check "the main window comes up a third time" wait_until 20 window_named "$caption"
 check "Save opens the dialog a third time" open_save_dialog
-x_type_into_dialog "$work/no such folder/file.txt"
-xdotool key --clearmodifiers Return
+type_into_dialog "$work/no such folder/file.txt"
 check "a missing folder brings up the error box" wait_until 10 window_named "$title"
 end_session "with the error box up"
 check "nothing was made" test "$(listing)" = "$before"

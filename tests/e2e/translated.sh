@@ -52,10 +52,7 @@ check "German: Alt+S opens the save dialog, in German" wait_until 10 window_name
 dialog=$(windows_named "Speichern unter" | head -n 1)
 if [ -n "$dialog" ]; then
     screenshot "$(frame_of "$dialog")" "$shots/de-save-dialog.png"
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$e2e_work/kein Ordner/datei.txt"
-    xdotool key --clearmodifiers Return
+    type_into_dialog "$e2e_work/kein Ordner/datei.txt" "Speichern unter"
 fi
 check "German: a missing folder shows one box under the title" wait_until 10 window_named "Quorvel_ide_1_0"
 box=$(windows_named "Quorvel_ide_1_0" | head -n 1)
@@ -83,10 +80,7 @@ key "$main" alt+s
 check "C: Alt+S opens the save dialog, in English" wait_until 10 window_named "Save As"
 dialog=$(windows_named "Save As" | head -n 1)
 if [ -n "$dialog" ]; then
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$e2e_work/no folder/file.txt"
-    xdotool key --clearmodifiers Return
+    type_into_dialog "$e2e_work/no folder/file.txt"
 fi
 check "C: the box says Invalid filename, with a full stop" wait_until 10 has_text "label" "Invalid filename."
 key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return

@@ -5,22 +5,14 @@
 # entry, and every typed name must be made, or refused in a box, as typed.
 # Usage: windows_among_programs.sh PROGRAM ANOTHER_PROGRAM WINE_TEST_ENV KEY SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
 program=$1
 another_program=$2
-wine_test_env=$3
-wine_key=$4
+wine_prefix "$3" "$4"
 shots=$5
 mkdir -p "$shots"
 
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
-
-"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
-files=$("$wine_test_env" files "$wine_key")
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_setup
 
 other="Another program"
 
@@ -80,11 +72,7 @@ alt_s_opens_the_dialog() {
     press alt+s
     wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
-type_name() {
-    press ctrl+a
-    xdotool type --delay 1 "$1"
-    press Return
-}
+type_name() { type_into_dialog --focused "$1" || true; }
 escape_closes_the_dialog() {
     press Escape
     wait_until 20 no_dialog

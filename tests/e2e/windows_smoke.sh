@@ -6,24 +6,14 @@
 # Usage: windows_smoke.sh PROGRAM LAUNCHER WINE_TEST_ENV KEY SCREENSHOT_DIR
 # (LAUNCHER: start_with_show_command.exe, which starts a program with a given show command.)
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
 program=$1
 launcher=$2
-wine_test_env=$3
-wine_key=$4
+wine_prefix "$3" "$4"
 shots=$5
 mkdir -p "$shots"
 
-# Wine first: once its processes are gone, the wrappers that started them end too.
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
-
-"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
-files=$("$wine_test_env" files "$wine_key")
-# Wine's drive Z: is the root of the file system.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_setup
 
 # start_wine [--show=max|min]: starts the program under Wine on this display; sets program_pid.
 start_wine() {
@@ -93,6 +83,8 @@ open_dialog() {
 # dialog or a box, the keyboard must be back with the main window by itself.
 press() { xdotool key --clearmodifiers "$@"; }
 
+has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
+
 press_to_open_dialog() {
     press "$@"
     wait_until 20 window_named "Save As"
@@ -150,7 +142,10 @@ check "it holds the last name: Return alone empties that file, with no question"
 check "the dialog opens a third time" open_dialog alt+s
 type_into_dialog "$(windows_path "$files/no such folder/file.txt")"
 check "a missing folder shows an error box under the title" wait_until 20 box_up
-sleep 1  # time for a second box that should not come
+# Once the box reads a key (Shift, which does nothing), the Save that showed it has shown all it
+# would at once.
+check "the box reads keys" key_read "$(boxes | head -n 1)" shift
+sleep 0.5  # for a second box that should not come
 mapfile -t shown < <(boxes)
 check "exactly one box (saw ${#shown[@]})" test "${#shown[@]}" = 1
 box=${shown[0]:-}
@@ -167,7 +162,9 @@ check "no folder was made" test ! -e "$files/no such folder"
 
 check "after the box the main window has the keyboard again: Alt+S opens the dialog" press_to_open_dialog alt+s
 check "Escape closes it" close_dialog_with_escape
-check "and the keyboard is back too: F10 then Enter opens the dialog" press_to_open_dialog F10 Return
+# Keys typed before the keyboard is back would go elsewhere, as a user's would.
+check "the keyboard comes back to the main window by itself" wait_until 20 has_keyboard "$main"
+check "and F10 then Enter opens the dialog" press_to_open_dialog F10 Return
 check "Escape closes it again" close_dialog_with_escape
 
 # Minimising the main window minimises the application, whose window carries the taskbar entry.
@@ -221,7 +218,9 @@ check "started with SW_SHOWMINNOACTIVE, the application window comes up" wait_un
 app=$(application_window)
 if [ -n "$app" ]; then
     check "minimised" wait_until 20 iconic "$app"
-    sleep 1  # time for a main window that should not come
+    # The main window would be shown before the application is minimised, the start-up's last
+    # step; this is only the window manager's time to map it.
+    sleep 0.5
     check "the main window is not shown" no_window_named "$caption"
     # Restoring the application, as its taskbar entry does, brings the main window up.
     xdotool windowactivate "$app" >/dev/null 2>&1 || xdotool windowmap "$app"

@@ -6,25 +6,17 @@
 # for this run. The boxes' texts are read with window_texts.exe inside the same prefix.
 # Usage: windows_translated.sh PROGRAM WINDOW_TEXTS DAMAGED_MODULE WINE_TEST_ENV KEY SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wine.sh"
 program=$1
 window_texts=$2
 damaged_module=$3
-wine_test_env=$4
-wine_key=$5
+wine_prefix "$4" "$5"
 shots=$6
 mkdir -p "$shots"
 name=$(basename "$program" .exe)
 modules=$(dirname "$program")
 
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
-
-"$wine_test_env" setup "$wine_key" >"$e2e_work/setup.log" 2>&1 || { cat "$e2e_work/setup.log" >&2; exit 1; }
-files=$("$wine_test_env" files "$wine_key")
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine_setup
 title=Quorvel_ide_1_0
 caption="Quorvel IDE v1.0"
 
@@ -65,14 +57,6 @@ press_to_open() {
 }
 no_window_named() { [ -z "$(windows_named "$1")" ]; }
 
-# type_into DIALOG_TITLE TEXT: replaces the dialog's file name with TEXT and presses Return.
-type_into() {
-    xdotool windowactivate --sync "$(windows_named "$1" | head -n 1)" >/dev/null 2>&1 || true
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 2 "$2"
-    xdotool key --clearmodifiers Return
-}
-
 start_display with-wm
 
 # A German user.
@@ -87,7 +71,7 @@ key "$main" alt+s
 check "German: Alt+S opens the system's save dialog, in German" wait_until 30 window_named "$dialog_title"
 dialog=$(windows_named "$dialog_title" | head -n 1)
 [ -z "$dialog" ] || screenshot "$(frame_of "$dialog")" "$shots/wine-de-save-dialog.png"
-type_into "$dialog_title" "$(windows_path "$files/kein Ordner/datei.txt")"
+type_into_dialog "$(windows_path "$files/kein Ordner/datei.txt")" "$dialog_title"
 check "German: a missing folder shows an error box under the title" wait_until 30 box_up
 check "German: the box says Ungültiger Dateiname, with a full stop" wait_until 10 says "$title" "Ungültiger Dateiname."
 box=$(box | head -n 1)
@@ -118,7 +102,7 @@ main=$(windows_named "$caption" | head -n 1)
 key "$main" alt+e
 # The system's dialog stays in the system's language.
 check "chosen French: Alt+E (Enregistrer) opens the save dialog" wait_until 30 window_named "Save As"
-type_into "Save As" "$(windows_path "$files/pas de dossier/fichier.txt")"
+type_into_dialog "$(windows_path "$files/pas de dossier/fichier.txt")"
 check "chosen French: the box says Nom de fichier non valide, with a full stop" wait_until 30 says "$title" "Nom de fichier non valide."
 box=$(box | head -n 1)
 [ -z "$box" ] || key "$box" Return

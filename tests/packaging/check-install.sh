@@ -26,19 +26,7 @@ package=${QUORVEL_PACKAGE:?}
 title=${QUORVEL_TITLE:?}
 version=${QUORVEL_VERSION:?}
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-need() {
-    command -v "$1" >/dev/null || fail "$1 is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
-}
-
-expect() {
-    local what=$1 actual=$2 wanted=$3
-    [ "$actual" = "$wanted" ] || fail "$what is \"$actual\", not \"$wanted\""
-}
+source "$here/checks.sh"
 
 # expect_files WHAT ACTUAL WANTED: two lists of paths, one a line, hold the same paths.
 expect_files() {

@@ -7,19 +7,7 @@
 #   check-packaging.sh icon-drawing MAKE_ICON ICO_FILE PNG_FILE
 set -euo pipefail
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-need() {
-    command -v "$1" >/dev/null || fail "$1 is missing; tools/setup-debian.sh installs it (tools/deps/packaging.txt)"
-}
-
-expect() {
-    local what=$1 actual=$2 wanted=$3
-    [ "$actual" = "$wanted" ] || fail "$what is $actual, not $wanted"
-}
+source "$(dirname "$0")/checks.sh"
 
 desktop_key() {
     sed -n "s/^$2=//p" "$1"

@@ -6,6 +6,7 @@
 # The packages are the ones cpack wrote into BUILD_DIR; what they must hold is what the build's
 # install rules install, file for file and byte for byte.
 source "$(dirname "$0")/../../e2e/lib.sh"
+source "$(dirname "$0")/../../e2e/wine.sh"
 
 check_kind=$1
 shift
@@ -14,8 +15,7 @@ if [ "$check_kind" = installer ]; then
     shift
 fi
 build=$1
-wine_test_env=$2
-wine_key=$3
+wine_prefix "$2" "$3"
 shots=$4
 mkdir -p "$shots"
 
@@ -24,12 +24,6 @@ product=${QUORVEL_PRODUCT_NAME:?is given by CTest}
 program=$executable.exe
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\QuorvelIDE'
 package=$build/$QUORVEL_PACKAGE-$QUORVEL_VERSION-win32
-
-end_wine() {
-    "$wine_test_env" teardown "$wine_key" >/dev/null 2>&1 || true
-    cleanup
-}
-trap end_wine EXIT
 
 # Stops at once: what follows would only repeat the failure.
 abort() {
@@ -68,11 +62,10 @@ same_tree() {
 }
 
 start_display with-wm
-setup_log=$("$wine_test_env" setup "$wine_key" 2>&1) || abort "the Wine prefix could not be made: $setup_log"
-prefix=$(sed -n 's/^Wine prefix ready: //p' <<<"$setup_log")
+wine_setup
+prefix=$(sed -n 's/^Wine prefix ready: //p' <<<"$wine_setup_log")
 [ -d "$prefix/drive_c" ] || abort "no Wine prefix at \"$prefix\""
 wine_user=$(stat -c %U "$prefix")
-files=$("$wine_test_env" files "$wine_key")
 
 # host PROGRAM [ARG...]: a Wine program in the test's prefix, on the test's display.
 host() { "$wine_test_env" host "$wine_key" "$@"; }

@@ -5,6 +5,7 @@
 #include "ModuleLookup.h"
 
 #include "CaseName.h"
+#include "NotAModule.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,21 +77,7 @@ TEST(ContainerModule, GivesItsTextsAndSaysWhereItCameFrom)
     EXPECT_EQ(module->Text("SFileNotFound"), std::nullopt);
 }
 
-// Each of these in the module's place is ignored as if there were no module.
-struct NotAModuleCase {
-    const char* name;
-    void (*make)(const std::string& path);
-};
-
-class NotAModule : public testing::TestWithParam<NotAModuleCase> {};
-
-TEST_P(NotAModule, IsIgnored)
-{
-    TempDir dir;
-    const std::string path = dir / "Quorvel_IDE_1_0.de";
-    GetParam().make(path);
-    EXPECT_EQ(ContainerModule::Open(path, "de"), nullptr);
-}
+TEST_P(NotAModule, IsIgnored) { EXPECT_EQ(ContainerModule::Open(Make(), "de"), nullptr); }
 
 INSTANTIATE_TEST_SUITE_P(
     ModuleLookup, NotAModule,

@@ -5,6 +5,7 @@
 #include "ModuleLookup.h"
 
 #include "CaseName.h"
+#include "NotAModule.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +47,7 @@ TEST(ModuleLookup, ReplacesTheExecutablesExtensionByEachCode)
         << "a dot in a folder's name is no extension";
 }
 
-struct NotAModuleCase {
-    const char* name;
-    void (*make)(const std::string& path);
-};
-
-class NotAModule : public testing::TestWithParam<NotAModuleCase> {};
-
-TEST_P(NotAModule, IsIgnored)
-{
-    TempDir dir;
-    const std::string path = dir / "Quorvel_IDE_1_0.de";
-    GetParam().make(path);
-    EXPECT_EQ(LibraryModule::Open(path, "de"), nullptr);
-}
+TEST_P(NotAModule, IsIgnored) { EXPECT_EQ(LibraryModule::Open(Make(), "de"), nullptr); }
 
 INSTANTIATE_TEST_SUITE_P(
     ModuleLookup, NotAModule,

@@ -4,13 +4,13 @@
 #include "ExecutablePath.h"
 #include "FormAccessibility.h"
 #include "IconImage.h"
+#include "QtText.h"
+#include "QtTranslations.h"
 #include "Resources.h"
 #include "StartupFailure.h"
 #include "StartupPrefetch.h"
 #include "TApplicationBackend.h"
-#include "QtText.h"
 #include "TFormWindow.h"
-#include "QtTranslations.h"
 #include "ToolkitEnvironment.h"
 
 #include <QIcon>
