@@ -37,8 +37,9 @@ grep -E "^  (dialog|file chooser) " "$e2e_work/tree" | sed 's/^/--- /'
 type_into_dialog "$e2e_work/no such folder/file.txt"
 check "a failing Save shows the error box" wait_until 10 window_named "Quorvel_ide_1_0"
 check "the reader sees an alert under the title" wait_until 10 seen "^  alert 'Quorvel_ide_1_0'"
-check "with its text" seen "^    label 'Invalid filename\.'"
-check "and OK focused" seen "^ +push button 'OK'.*\{focused\}"
+# The box is announced as it maps; its label and its focus reach the bus a moment later.
+check "with its text" wait_until 10 seen "^    label 'Invalid filename\.'"
+check "and OK focused" wait_until 10 seen "^ +push button 'OK'.*\{focused\}"
 echo "--- the alert:"; sed -n "/^  alert /,/^  [a-z]/p" "$e2e_work/tree"
 
 key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return
