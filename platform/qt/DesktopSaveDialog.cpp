@@ -6,13 +6,25 @@
 #include <QStringList>
 
 #include <private/qguiapplication_p.h>
-#include <qpa/qplatformdialoghelper.h>
 #include <qpa/qplatformtheme.h>
 
-#include <cstring>
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 namespace {
+
+// A class's name as it is written in the source.
+std::string ClassName(const std::type_info& type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                           &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 
 // The choice is made on what the loaded theme's file dialog is, not on the desktop's name: a
 // theme can be forced (QT_QPA_PLATFORMTHEME), and a sandbox brings the portal's theme to any
@@ -23,12 +35,14 @@ namespace {
 //   replace it?" for an existing file: the portal has no way to turn that question off, so Qt's
 //   own dialog is shown instead.
 // - Any other native dialog is not known to keep the rules, and Qt's own dialog is shown.
+// The theme is told by its own class, which the plugin's type information names: asking it for
+// a dialog helper to look at would build GTK's whole chooser once more at the first Save, only to
+// throw it away.
 bool ThemeOffersKeepingDialog()
 {
     const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
     if (!theme || !theme->usePlatformNativeDialog(QPlatformTheme::FileDialog)) return false;
-    const std::unique_ptr<QPlatformDialogHelper> helper(theme->createPlatformDialogHelper(QPlatformTheme::FileDialog));
-    return helper && std::strcmp(helper->metaObject()->className(), "QGtk3FileDialogHelper") == 0;
+    return ClassName(typeid(*theme)) == "QGtk3Theme";
 }
 
 }  // namespace
