@@ -151,8 +151,18 @@ import -window "$output" "$e2e_work/output.png"
 convert "$e2e_work/output.png" -crop "555x477+$x+$y" "$shots/wayland-window.png"
 main=$(toplevel_titled "$log" "Quorvel IDE v1.0")
 
-xdotool windowfocus "$output"
-wait_until 20 main_has_keyboard "$log" || true
+# weston gives the keyboard to the window it activates once its own X window has the focus; a
+# window mapped before that gets it from a click into its empty client area.
+give_main_the_keyboard() {
+    local _
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus "$output" 2>/dev/null || true
+        wait_until 3 main_has_keyboard "$log" && return 0
+        xdotool mousemove --window "$output" $((x + 277)) $((y + 300)) click 1
+    done
+    return 1
+}
+check "the main window has the keyboard" give_main_the_keyboard
 xdotool key --clearmodifiers alt+s
 check "Alt+S opens the save dialog" wait_until 20 titled_count_reaches "$log" "Save As" 1
 check "the dialog's parent is the main window" test "$(parent_of_titled "$log" "Save As" 1)" = "xdg_toplevel@$main"
