@@ -44,7 +44,5 @@ echo "--- the alert:"; sed -n "/^  alert /,/^  [a-z]/p" "$e2e_work/tree"
 
 key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return
 wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'" || true
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "the program ends with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "the program ends with status 0"
 finish

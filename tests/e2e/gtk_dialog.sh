@@ -72,7 +72,5 @@ key "$(windows_named 'Save As' | head -n 1)" Escape
 check "Escape closes it silently" wait_until 10 only_main_window
 check "and touches nothing" test "$(ls "$e2e_work/other folder")" = "fresh name"
 
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "closing the window ends the program with status 0"
 finish

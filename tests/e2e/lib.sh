@@ -100,6 +100,30 @@ wait_exit() {
     wait "$pid" || exit_status=$?
 }
 
+# close_with_alt_f4 WINDOW WHAT: closes the program's window as a user does and checks, as WHAT,
+# that the program then ends with status 0.
+close_with_alt_f4() {
+    key "$1" alt+F4
+    wait_exit "$program_pid" 20
+    check "$2 (was $exit_status)" test "$exit_status" = 0
+}
+
+# answer_startup_failure SCREENSHOT: the Application Error box of a program that could not start
+# is pictured and answered with Return; the program then ends with status 1, its main window
+# never shown.
+answer_startup_failure() {
+    local box
+    box=$(windows_named "Application Error" | head -n 1)
+    if [ -n "$box" ]; then
+        screenshot "$box" "$1"
+        xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key --clearmodifiers Return
+    fi
+    wait_exit "$program_pid" 20
+    check "and the program exits with status 1 (was $exit_status)" test "$exit_status" = 1
+    check "no main window was shown" test -z "$(windows_named "$caption")"
+}
+
 # The visible top-level windows whose title is exactly NAME.
 windows_named() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true

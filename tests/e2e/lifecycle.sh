@@ -35,13 +35,5 @@ check "SIGHUP too (was $exit_status)" test "$exit_status" = 0
 # A layout that cannot be read: a box of its own, then status 1.
 start_program "$damaged"
 check "a damaged layout shows the Application Error box" wait_until 20 window_named "Application Error"
-box=$(windows_named "Application Error" | head -n 1)
-if [ -n "$box" ]; then
-    screenshot "$box" "$shots/startup-failure.png"
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key --clearmodifiers Return
-fi
-wait_exit "$program_pid" 20
-check "and the program exits with status 1 (was $exit_status)" test "$exit_status" = 1
-check "no main window was shown" test -z "$(windows_named "$caption")"
+answer_startup_failure "$shots/startup-failure.png"
 finish

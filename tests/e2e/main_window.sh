@@ -60,7 +60,5 @@ check "the window works again after the box" wait_until 10 window_named "Save As
 key "$(windows_named 'Save As' | head -n 1)" Escape
 wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Save As\$'" || true
 
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "closing the window ends the program with status 0"
 finish

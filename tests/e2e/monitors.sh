@@ -51,7 +51,5 @@ for side in right left; do
     check "OK closes the box" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"
 done
 
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "the program ends with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "the program ends with status 0"
 finish

@@ -52,7 +52,5 @@ check "it empties the existing file" wait_until 20 test "$(stat -c %s "$target" 
 check "with no question asked" wait_until 10 only_main_window
 check "and the portal's chooser was never called" bash -c "! grep -q SaveFile '$monitor_log'"
 
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "closing the window ends the program with status 0"
 finish

@@ -87,9 +87,7 @@ check "OK closes the box" no_box
 check "the FIFO is still one" test -p "$fifo_folder/no writer"
 check "the folder's file keeps its content" test "$(cat "$fifo_folder/kept")" = kept
 answers "the main window, after" "$(main_window)"
-key "$(main_window)" alt+F4
-wait_exit "$program_pid" 20
-check "closing the window ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$(main_window)" "closing the window ends the program with status 0"
 opened=$(grep -F -e "\"$fifo_folder/kept\"" -e '"/proc/kmsg"' -e '"/dev/kmsg"' -e '"/dev/zero"' \
     -e "\"$fifo_folder/no writer\"" "$e2e_work/opens.log" | grep -v "O_WRONLY" || true)
 check "no file typed or listed was opened but to save to it" test -z "$opened"

@@ -67,9 +67,7 @@ key "$main" alt+s
 check "German: the window works again after the box" wait_until 10 window_named "Speichern unter"
 key "$(windows_named 'Speichern unter' | head -n 1)" Escape
 wait_until 10 dialog_gone "Speichern unter" || true
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "German: closing the window gives status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "German: closing the window gives status 0"
 
 # LANG=C: the built-in texts, Qt's English included, although the modules are there.
 start_in C "$program"
@@ -85,9 +83,7 @@ fi
 check "C: the box says Invalid filename, with a full stop" wait_until 10 has_text "label" "Invalid filename."
 key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return
 wait_until 10 dialog_gone Quorvel_ide_1_0 || true
-key "$main" alt+F4
-wait_exit "$program_pid" 20
-check "C: status 0 (was $exit_status)" test "$exit_status" = 0
+close_with_alt_f4 "$main" "C: status 0"
 
 # An installed tree, moved elsewhere: the module is found in ../share/quorvel-ide/.
 tree=$e2e_work/tree
@@ -118,13 +114,5 @@ start_in de_DE.UTF-8 "$e2e_work/damaged/$name"
 check "damaged module: the Application Error box comes up" wait_until 20 window_named "Application Error"
 expected="Error reading TFORM1 in $e2e_work/damaged/$name.de, line 14: unknown value Sometimes for OldCreateOrder."
 check "and it names the module's file" wait_until 10 bash -c "/usr/bin/python3 '$here/accessible_texts.py' $program_pid | grep -qF '$expected'"
-box=$(windows_named "Application Error" | head -n 1)
-if [ -n "$box" ]; then
-    screenshot "$box" "$shots/de-startup-failure.png"
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key --clearmodifiers Return
-fi
-wait_exit "$program_pid" 20
-check "and the program exits with status 1 (was $exit_status)" test "$exit_status" = 1
-check "no main window was shown" test -z "$(windows_named 'Quorvel IDE v1.0')"
+answer_startup_failure "$shots/de-startup-failure.png"
 finish
