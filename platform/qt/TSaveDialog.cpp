@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 
 #include <fcntl.h>
@@ -69,18 +68,6 @@ public:
         return QGuiApplication::translate("QAbstractFileIconProvider", kind);
     }
 };
-
-// Qt's dialog keeps its folder, history, sidebar and view in the toolkit's settings store, the
-// user's QtProject.conf, reads them back when it is made and writes them when it goes: state from
-// one run carried into the next, and a file written that the user never chose. Its settings are
-// sent where nothing can be read and nothing made: inside /dev/null, which is no folder and
-// cannot become one.
-void KeepTheToolkitSettingsAway()
-{
-    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null/"));
-    }
-}
 
 // Qt's own save dialog, placed and trimmed as the program's home system shows its own. It is
 // shown wherever the desktop's own dialog would not keep the save dialog's rules.
@@ -196,13 +183,9 @@ bool TSaveDialog::Execute()
 {
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
-    // Either road's dialog is a QFileDialog, which reads and writes the settings store as it is
-    // made and freed, and needs descriptors to spare.
+    // Either road's dialog needs descriptors to spare when it is made.
     const bool desktop = DesktopSaveDialog::Offered();
-    if (desktop ? !dialog_->desktop : !dialog_->widget) {
-        if (!DescriptorsToSpare(kDescriptorsForADialog)) return false;
-        KeepTheToolkitSettingsAway();
-    }
+    if ((desktop ? !dialog_->desktop : !dialog_->widget) && !DescriptorsToSpare(kDescriptorsForADialog)) return false;
     if (desktop) {
         if (!dialog_->desktop) dialog_->desktop = std::make_unique<DesktopSaveDialog>();
         return dialog_->desktop->Execute(over, FileName);

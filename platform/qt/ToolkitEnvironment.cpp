@@ -1,5 +1,7 @@
 #include "ToolkitEnvironment.h"
 
+#include <QSettings>
+
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -24,11 +26,24 @@ void DoWithoutAnAbsentSessionBus()
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// Qt's file dialog keeps its folder, history, sidebar and view in the toolkit's settings store, the
+// user's QtProject.conf, reads them back when it is made and writes them when it goes: state from
+// one run carried into the next, and a file written that the user never chose. The toolkit's
+// settings are sent where nothing can be read and nothing made: inside /dev/null, which is no
+// folder and cannot become one.
+void KeepTheToolkitSettingsAway()
+{
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null/"));
+    }
+}
+
 }  // namespace
 
 void PrepareToolkitEnvironment()
 {
     DoWithoutAnAbsentSessionBus();
+    KeepTheToolkitSettingsAway();
     // Qt's X11 backing store asks the X server for a shared-memory segment for every window it
     // paints, and the segment arrives as a descriptor. With the descriptor limit used up, the
     // descriptor cannot be received, and the X connection breaks or waits for ever: the window
