@@ -1,5 +1,6 @@
 #include "DesktopSaveDialog.h"
 
+#include "PlatformThemeClass.h"
 #include "QtText.h"
 
 #include <QFileDialog>
@@ -8,27 +9,11 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformtheme.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <typeinfo>
 
 namespace {
 
-// A class's name as it is written in the source.
-std::string ClassName(const std::type_info& type)
-{
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                           &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
-// The choice is made on what the loaded theme's file dialog is, not on the desktop's name: a
-// theme can be forced (QT_QPA_PLATFORMTHEME), and a sandbox brings the portal's theme to any
-// desktop.
+// The choice is made on what the loaded theme's file dialog is, not on the desktop's name.
 // - GTK's chooser, in-process through Qt's gtk3 theme (GNOME, and wherever the theme is asked
 //   for), is told not to confirm an overwrite and is given no type list; it keeps every rule.
 // - The desktop portal's chooser (Qt's xdgdesktopportal theme) always asks "Do you want to
@@ -42,7 +27,7 @@ bool ThemeOffersKeepingDialog()
 {
     const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
     if (!theme || !theme->usePlatformNativeDialog(QPlatformTheme::FileDialog)) return false;
-    return ClassName(typeid(*theme)) == "QGtk3Theme";
+    return PlatformThemeClass() == "QGtk3Theme";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "QtTranslations.h"
 #include "Resources.h"
 #include "StartupFailure.h"
+#include "StandardIconStyle.h"
 #include "StartupPrefetch.h"
 #include "TApplicationBackend.h"
 #include "TFormWindow.h"
@@ -147,6 +148,7 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     InstallFormAccessibility();
+    QApplication::setStyle(new StandardIconStyle(QApplication::style()));
 
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, sessionEndPipe) == 0) {
         backend_->sessionEnd = std::make_unique<QSocketNotifier>(sessionEndPipe[0], QSocketNotifier::Read);
@@ -169,6 +171,9 @@ void TApplication::Run()
 {
     Initialize();
     if (mainForm_) mainForm_->Show();
+    // While the main form is mapped and first drawn, the save dialog's icons are made on a
+    // helper. Started any sooner, it slows the making of the form more than it saves.
+    if (StandardIconStyle* style = ApplicationIconStyle()) style->MakeAhead(SaveDialogIcons());
     // The loop also ends when the session manager says the session is over.
     if (!terminated_) RunLoopEndingWith(0, [] { QApplication::exec(); });
     terminated_ = true;

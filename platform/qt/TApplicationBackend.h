@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStyle>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // What the application object keeps of Qt: the QApplication itself, made when the program
 // initialises the application, and the notifier that turns the session's end into a terminate.
@@ -23,3 +25,7 @@ struct TApplication::TBackend {
 
 // The window the program's dialogs and boxes stand over: the active form, else the main form.
 QWidget* ActiveFormWindow();
+
+// The standard icons Qt's own save dialog asks for as it is made, in that order, where the
+// program shows that dialog; none where it shows the desktop's.
+std::vector<QStyle::StandardPixmap> SaveDialogIcons();

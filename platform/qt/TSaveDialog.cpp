@@ -2,7 +2,9 @@
 
 #include "DesktopSaveDialog.h"
 #include "FrameExtents.h"
+#include "PlatformThemeClass.h"
 #include "QtText.h"
+#include "StandardIconStyle.h"
 #include "TApplicationBackend.h"
 
 #include <QCompleter>
@@ -164,6 +166,14 @@ private:
     QPointer<QCompleter> parkedCompleter_;
 };
 
+// Qt's generic theme, on X11 and Wayland alike, and the offscreen platform's leave file icons to
+// the style.
+bool ThemeHasNoFileIcons()
+{
+    const std::string theme = PlatformThemeClass();
+    return theme == "QGenericUnixTheme" || theme == "OffscreenTheme";
+}
+
 }  // namespace
 
 // One Qt dialog for the component's whole life, hidden between Saves. A dialog made afresh for
@@ -179,8 +189,24 @@ struct TSaveDialog::TDialog {
     std::unique_ptr<DesktopSaveDialog> desktop;  // the desktop's own, where it is offered
 };
 
+std::vector<QStyle::StandardPixmap> SaveDialogIcons()
+{
+    if (DesktopSaveDialog::Offered()) return {};
+    return {QStyle::SP_DialogOkButton, QStyle::SP_DialogCancelButton, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
+            QStyle::SP_DirHomeIcon, QStyle::SP_ComputerIcon, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+            QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
+            QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
+            QStyle::SP_FileIcon};
+}
+
 bool TSaveDialog::Execute()
 {
+    // Qt's dialog asks the style for its icons, which hands each out once its helper has made it,
+    // while the dialog goes on being made. A platform theme with file icons of its own reads them
+    // through Qt's icon loader directly, which the helper may still be using: there, the helper
+    // is waited for first.
+    StandardIconStyle* style = ApplicationIconStyle();
+    if (style && !ThemeHasNoFileIcons()) style->WaitForHelper();
     QWidget* over = ActiveFormWindow();
     if (!dialog_) dialog_ = std::make_shared<TDialog>();
     // Either road's dialog needs descriptors to spare when it is made.
@@ -216,6 +242,8 @@ bool TSaveDialog::Execute()
         dialog.selectFile(FileNameToQt(FileName));
     }
 
+    // A themed icon reads the icon loader as it is drawn.
+    if (style) style->WaitForHelper();
     if (dialog.exec() != QDialog::Accepted) return false;
     FileName = FileNameFromQt(dialog.Chosen());
     return true;
