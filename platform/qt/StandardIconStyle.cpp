@@ -1,6 +1,9 @@
 #include "StandardIconStyle.h"
 
+#include "DeferredIconEngine.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QStyleOption>
 
 #include <private/qguiapplication_p.h>
@@ -12,6 +15,12 @@ namespace {
 bool RightToLeft(const QStyleOption* option)
 {
     return option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+}
+
+// The icons of the buttons a menu bar or a tool bar shows only once it has run out of room.
+bool ShownOnlyWhenOutOfRoom(QStyle::StandardPixmap icon)
+{
+    return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton;
 }
 
 // Set on the helper's thread. The style asks itself for icons while it makes one; there, the
@@ -70,6 +79,17 @@ void StandardIconStyle::WaitForHelper() const
 QIcon StandardIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     if (onHelper) return QProxyStyle::standardIcon(icon, option, widget);
+    // The main form's menu bar asks for its button's icon as it is made, and seldom shows it:
+    // made when first drawn, it stays out of the program's start-up.
+    if (ShownOnlyWhenOutOfRoom(icon)) {
+        QStyleOption asked;
+        asked.direction = RightToLeft(option) ? Qt::RightToLeft : Qt::LeftToRight;
+        return QIcon(new DeferredIconEngine([style = QPointer<const StandardIconStyle>(this), icon, asked] {
+            if (!style) return QIcon();
+            style->WaitForHelper();
+            return style->QProxyStyle::standardIcon(icon, &asked, nullptr);
+        }));
+    }
     if (option == nullptr) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this, icon] { return helperDone_ || made_.count(icon) != 0; });

@@ -71,6 +71,22 @@ TEST_F(StandardIconStyleTest, AnIconMadeForOneDirectionIsNotHandedOutForTheOther
     }
 }
 
+TEST_F(StandardIconStyleTest, MakesTheIconOfAButtonShownOnlyOnOverflowWhenItIsFirstDrawn)
+{
+    ours->MakeAhead(kAhead);
+    const Pixmap overflow = QStyle::SP_ToolBarHorizontalExtensionButton;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(testing::Message() << "direction " << direction);
+        QApplication::setLayoutDirection(direction);
+        const QIcon asked = ours->standardIcon(overflow);
+        const std::vector<QImage> expected = Pixels(plain->standardIcon(overflow));
+        // Drawn later, it still points the way the text ran when it was asked for.
+        QApplication::setLayoutDirection(direction == Qt::LeftToRight ? Qt::RightToLeft : Qt::LeftToRight);
+        EXPECT_FALSE(asked.isNull());
+        EXPECT_EQ(Pixels(asked), expected);
+    }
+}
+
 TEST_F(StandardIconStyleTest, GoesWhileItsHelperIsStillAtWork)
 {
     ours->MakeAhead(kAhead);
