@@ -30,12 +30,21 @@ bool ThemeOffersKeepingDialog()
     return PlatformThemeClass() == "QGtk3Theme";
 }
 
+// The dialog whose loop runs now; there is at most one, as it is modal.
+QPointer<QFileDialog> shown;
+
 }  // namespace
 
 bool DesktopSaveDialog::Offered()
 {
     static const bool offered = ThemeOffersKeepingDialog();
     return offered;
+}
+
+void DesktopSaveDialog::CancelShown()
+{
+    // Hiding GTK's dialog ends its loop, as its own Cancel does.
+    if (shown) shown->reject();
 }
 
 DesktopSaveDialog::DesktopSaveDialog() = default;
@@ -61,7 +70,10 @@ bool DesktopSaveDialog::Execute(QWidget* over, std::string& fileName)
     // The full last name; before any, the folder is left to the dialog.
     if (!fileName.empty()) dialog_->selectFile(FileNameToQt(fileName));
 
-    if (dialog_->exec() != QDialog::Accepted) return false;
+    shown = dialog_;
+    const int result = dialog_->exec();
+    shown = nullptr;
+    if (result != QDialog::Accepted) return false;
     const QStringList chosen = dialog_->selectedFiles();
     if (chosen.isEmpty()) return false;
     fileName = FileNameFromQt(chosen.front());

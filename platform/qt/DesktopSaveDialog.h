@@ -16,6 +16,10 @@ public:
     // Decided once, on the first call, from what the theme offers.
     static bool Offered();
 
+    // Cancels the dialog being shown, if one is. The desktop's dialog runs a loop of its own
+    // toolkit, which ending Qt's loops does not reach: the session's end would wait for ever.
+    static void CancelShown();
+
     DesktopSaveDialog();
     ~DesktopSaveDialog();
     DesktopSaveDialog(const DesktopSaveDialog&) = delete;

@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "DesktopSaveDialog.h"
 #include "DisplayConnection.h"
 #include "ExecutablePath.h"
 #include "FormAccessibility.h"
@@ -191,6 +192,7 @@ void TApplication::Terminate()
     terminated_ = true;
     // Every loop ends, a modal dialog's or box's too, and none starts again.
     QCoreApplication::exit(0);
+    DesktopSaveDialog::CancelShown();
 }
 
 void TApplication::CancelMouseCapture()

@@ -73,4 +73,21 @@ check "Escape closes it silently" wait_until 10 only_main_window
 check "and touches nothing" test "$(ls "$e2e_work/other folder")" = "fresh name"
 
 close_with_alt_f4 "$main" "closing the window ends the program with status 0"
+
+# The session ends while GTK's dialog is up, on a name typed but not accepted: GTK's own loop
+# runs the dialog, and the end must reach it too.
+cd "$e2e_work/start here"
+HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
+    start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
+cd "$OLDPWD"
+check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
+main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+join_session_bus
+key "$main" alt+s
+check "the first Save opens the dialog" wait_until 20 window_named "Save As"
+x_type_into_dialog "$e2e_work/other folder/never made"
+kill -TERM "$pid"
+wait_exit "$program_pid" 20
+check "SIGTERM with the dialog up ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+check "and the typed name is not made" test "$(ls "$e2e_work/other folder")" = "fresh name"
 finish
