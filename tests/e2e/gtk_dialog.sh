@@ -15,15 +15,21 @@ parts="/usr/bin/python3 $(dirname "$0")/dialog_parts.py"
 
 start_display with-wm
 mkdir -p "$e2e_work/home" "$e2e_work/start here" "$e2e_work/other folder"
-# The desktop names itself as GNOME does; Qt then loads its gtk3 theme without being asked.
-cd "$e2e_work/start here"
-HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
-    start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
-cd "$OLDPWD"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
-[ -n "$main" ] || { finish; exit 1; }
-join_session_bus
+
+# start_as_on_gnome WHAT: starts the program in "start here" on a desktop that names itself as
+# GNOME does (Qt then loads its gtk3 theme without being asked) and sets main to its window.
+start_as_on_gnome() {
+    cd "$e2e_work/start here"
+    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
+        start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
+    cd "$OLDPWD"
+    check "$1" wait_until 20 window_named "Quorvel IDE v1.0"
+    main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+    [ -n "$main" ] || { finish; exit 1; }
+    join_session_bus
+}
+
+start_as_on_gnome "the main window comes up"
 
 check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
 
@@ -76,13 +82,7 @@ close_with_alt_f4 "$main" "closing the window ends the program with status 0"
 
 # The session ends while GTK's dialog is up, on a name typed but not accepted: GTK's own loop
 # runs the dialog, and the end must reach it too.
-cd "$e2e_work/start here"
-HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
-    start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
-cd "$OLDPWD"
-check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
-join_session_bus
+start_as_on_gnome "the main window comes up again"
 key "$main" alt+s
 check "the first Save opens the dialog" wait_until 20 window_named "Save As"
 x_type_into_dialog "$e2e_work/other folder/never made"
