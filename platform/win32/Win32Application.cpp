@@ -145,14 +145,14 @@ void TApplication::Run()
     GetStartupInfoA(&startup);
     const WORD show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : WORD{SW_SHOWNORMAL};
 
-    ShowApplicationWindow();
-    if (mainForm_) {
-        if (show == SW_SHOWMINNOACTIVE) {
+    if (mainForm_ && show != SW_SHOWMINNOACTIVE) {
+        if (show == SW_SHOWMAXIMIZED) mainForm_->WindowState = TForm::TWindowState::wsMaximized;
+        mainForm_->Show();  // which shows the application window too
+    } else {
+        ShowApplicationWindow();
+        if (mainForm_) {
             mainForm_->WindowState = TForm::TWindowState::wsMinimized;
             ShowWindow(backend_->window, SW_SHOWMINNOACTIVE);
-        } else {
-            if (show == SW_SHOWMAXIMIZED) mainForm_->WindowState = TForm::TWindowState::wsMaximized;
-            mainForm_->Show();
         }
     }
 

@@ -139,11 +139,15 @@ void TForm::CreateHandle()
 
 void TForm::Show()
 {
-    ShowApplicationWindow();
-    switch (WindowState) {
-    case TWindowState::wsMaximized: ShowWindow(window_->handle, SW_SHOWMAXIMIZED); break;
-    case TWindowState::wsMinimized: ShowWindow(window_->handle, SW_SHOWMINIMIZED); break;
-    case TWindowState::wsNormal: ShowWindow(window_->handle, SW_SHOWNORMAL); break;
+    if (WindowState == TWindowState::wsMinimized) {
+        ShowApplicationWindow();
+        ShowWindow(window_->handle, SW_SHOWMINIMIZED);
+        return;
     }
+    ShowWindow(window_->handle, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(window_->handle);
+    // The application window after the form is drawn: under X the window manager takes the
+    // windows it is given one after another, and would take the application window's first,
+    // before the one the user waits for.
+    ShowApplicationWindow();
 }
