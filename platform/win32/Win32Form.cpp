@@ -74,14 +74,16 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void RegisterFormClass(HINSTANCE instance)
 {
     if (formClass) return;
-    WNDCLASSA windowClass{};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = FormProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, "MAINICON");
+    windowClass.hIcon = ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.lpszClassName = kFormClass;
-    formClass = RegisterClassA(&windowClass);
+    formClass = RegisterClassExA(&windowClass);
 }
 
 }  // namespace
