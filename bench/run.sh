@@ -10,6 +10,7 @@
 #
 # Usage: bench/run.sh [--rounds N] [--program PATH] [--preset NAME] [--timeout SECONDS]
 #                     [--settle SECONDS] [--saves N] [--no-file-step] [--no-growth] [--no-wine]
+#                     [--only-wine]
 #   --rounds N        rounds of every program (default 30; 3 is enough to prove the harness)
 #   --program PATH    the program under test (default: the build's Quorvel_IDE_1_0, normally
 #                     build/PRESET/app/Quorvel_IDE_1_0; while there is none, the least Qt
@@ -21,6 +22,7 @@
 #   --saves N         Saves in the growth series (default 1000; 200 when there are fewer than 5 rounds)
 #   --no-file-step, --no-growth, --no-wine   leave that part out; the Windows part is also left
 #                     out, with a note, where Wine or mingw-w64 is missing
+#   --only-wine       the Windows part alone, for a quicker look at the Windows build
 #
 # A goal the program misses is shown as MISSED in the table; the exit status is non-zero only
 # when the harness itself fails (a floor that does not show up, a display that does not start).
@@ -38,6 +40,7 @@ file_step=1
 growth=1
 saves=
 wine_part=1
+linux_part=1
 while [ $# -gt 0 ]; do
     case $1 in
         --rounds) rounds=$2; shift 2 ;;
@@ -51,6 +54,7 @@ while [ $# -gt 0 ]; do
         --no-file-step) file_step=0; shift ;;
         --no-growth) growth=0; shift ;;
         --no-wine) wine_part=0; shift ;;
+        --only-wine) linux_part=0 file_step=0 growth=0; shift ;;
         -h|--help) sed -n '2,/^set -euo/p' "$0" | sed -e '$d' -e 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "bench: unknown option $1" >&2; exit 64 ;;
     esac
@@ -257,54 +261,60 @@ measure() {
     esac
 }
 
-programs=(program least_qt bare_xlib zenity)
-gnome_session=0
-if ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
-    gnome_session=1
-    programs+=(program_gnome least_qt_gnome)
-fi
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-
-# One launch of each first, unmeasured: the first start of a program after a build or boot reads
-# its libraries from disk, and fontconfig and GTK fill their caches in the new home.
-round=warm-up
-for name in "${programs[@]}"; do measure "$name"; done
-rm -f "$results"/*
-
-# Each round runs the programs in the reverse order of the one before, so a steady drift falls on
-# every program alike.
-for ((round = 1; round <= rounds; round++)); do
-    order=("${programs[@]}")
-    if ((round % 2 == 0)); then
-        order=()
-        for ((i = ${#programs[@]} - 1; i >= 0; i--)); do order+=("${programs[i]}"); done
+if [ $linux_part -eq 1 ]; then
+    programs=(program least_qt bare_xlib zenity)
+    gnome_session=0
+    if ls /usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so >/dev/null 2>&1; then
+        gnome_session=1
+        programs+=(program_gnome least_qt_gnome)
     fi
-    for name in "${order[@]}"; do measure "$name"; done
-    printf '\rround %d of %d' "$round" "$rounds" >&2
-done
-echo >&2
+    load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+    # One launch of each first, unmeasured: the first start of a program after a build or boot reads
+    # its libraries from disk, and fontconfig and GTK fill their caches in the new home.
+    round=warm-up
+    for name in "${programs[@]}"; do measure "$name"; done
+    rm -f "$results"/*
+
+    # Each round runs the programs in the reverse order of the one before, so a steady drift falls on
+    # every program alike.
+    for ((round = 1; round <= rounds; round++)); do
+        order=("${programs[@]}")
+        if ((round % 2 == 0)); then
+            order=()
+            for ((i = ${#programs[@]} - 1; i >= 0; i--)); do order+=("${programs[i]}"); done
+        fi
+        for name in "${order[@]}"; do measure "$name"; done
+        printf '\rround %d of %d' "$round" "$rounds" >&2
+    done
+    echo >&2
 
 
-label=program
-[ $stand_in -eq 1 ] && label="program*"
+    label=program
+    [ $stand_in -eq 1 ] && label="program*"
 
-echo
-echo "Quorvel IDE benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
-echo "program: $program"
-[ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
-echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
-echo "priority: nice $(nice)"
-echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
-echo
-python3 "$report" linux "$results" "$label" || fail "the figures could not be read"
+    echo
+    echo "Quorvel IDE benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
+    echo "program: $program"
+    [ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
+    echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
+    echo "priority: nice $(nice)"
+    echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+    echo
+    python3 "$report" linux "$results" "$label" || fail "the figures could not be read"
 
-# Where the program's start-up goes, so that a missed goal shows what grew.
-echo
-echo "where the program's start-up goes: perf's CPU samples up to the first frame, on the main thread and on all, by library"
-profile_runs=5
-[ "$rounds" -ge 5 ] || profile_runs=3
-"${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"
+    # Where the program's start-up goes, so that a missed goal shows what grew.
+    echo
+    echo "where the program's start-up goes: perf's CPU samples up to the first frame, on the main thread and on all, by library"
+    profile_runs=5
+    [ "$rounds" -ge 5 ] || profile_runs=3
+    "${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"
+else
+    echo "Quorvel IDE benchmarks, the Windows part only, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
+    echo "rounds: $rounds, medians; priority: nice $(nice); load average: $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+fi
 
 harness_failed=0
 for failures in "$results"/*.failed; do

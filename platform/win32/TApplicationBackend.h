@@ -12,6 +12,11 @@ struct TApplication::TBackend {
 // The application window: the owner of the program's forms, dialogs and boxes.
 HWND ApplicationWindow();
 
+// The program's icon, ICON_BIG or ICON_SMALL, for the window classes, whose windows show it
+// (taskbar, title bar, Alt+Tab) with no icon of their own: each size loaded once, so that the
+// system need not copy a small one out of the resource for every class.
+HICON ProgramIcon(WPARAM size);
+
 // It is shown whenever a form is, for the taskbar entry it carries.
 void ShowApplicationWindow();
 

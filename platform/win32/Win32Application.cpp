@@ -78,6 +78,17 @@ void ReportStartupFailure()
 
 HWND ApplicationWindow() { return Application->Backend().window; }
 
+HICON ProgramIcon(WPARAM size)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    static const HICON big = LoadIconA(instance, "MAINICON");
+    // Not shared: the system keeps one shared icon for each resource, of whichever size was
+    // asked for first, and would hand this one out for the big icon too.
+    static const HICON small = static_cast<HICON>(LoadImageA(
+        instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    return size == ICON_BIG ? big : small;
+}
+
 // Under Wine the X window manager decides which window has the keyboard. When a window leaves,
 // it hands the keyboard to the window that had it last among those with a taskbar entry; of ours
 // that is only the application window, which is never given the keyboard in the normal course,
@@ -119,13 +130,14 @@ void TApplication::Initialize()
     std::set_terminate(ReportStartupFailure);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    HICON icon = LoadIconA(instance, "MAINICON");
-    WNDCLASSA windowClass{};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
+    windowClass.hIcon = ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.lpszClassName = kApplicationClass;
-    RegisterClassA(&windowClass);
+    RegisterClassExA(&windowClass);
 
     // Zero-size, in the middle of the primary monitor, so that boxes it owns come up there.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
@@ -133,8 +145,6 @@ void TApplication::Initialize()
     backend_->window = CreateWindowExA(0, kApplicationClass, title_.c_str(),
                                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                                        nullptr, nullptr, instance, nullptr);
-    SendMessageA(backend_->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(backend_->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void TApplication::Run()
@@ -145,14 +155,14 @@ void TApplication::Run()
     GetStartupInfoA(&startup);
     const WORD show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : WORD{SW_SHOWNORMAL};
 
-    ShowApplicationWindow();
-    if (mainForm_) {
-        if (show == SW_SHOWMINNOACTIVE) {
+    if (mainForm_ && show != SW_SHOWMINNOACTIVE) {
+        if (show == SW_SHOWMAXIMIZED) mainForm_->WindowState = TForm::TWindowState::wsMaximized;
+        mainForm_->Show();  // which shows the application window too
+    } else {
+        ShowApplicationWindow();
+        if (mainForm_) {
             mainForm_->WindowState = TForm::TWindowState::wsMinimized;
             ShowWindow(backend_->window, SW_SHOWMINNOACTIVE);
-        } else {
-            if (show == SW_SHOWMAXIMIZED) mainForm_->WindowState = TForm::TWindowState::wsMaximized;
-            mainForm_->Show();
         }
     }
 

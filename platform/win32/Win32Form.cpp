@@ -74,14 +74,16 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void RegisterFormClass(HINSTANCE instance)
 {
     if (formClass) return;
-    WNDCLASSA windowClass{};
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = FormProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, "MAINICON");
+    windowClass.hIcon = ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     windowClass.lpszClassName = kFormClass;
-    formClass = RegisterClassA(&windowClass);
+    formClass = RegisterClassExA(&windowClass);
 }
 
 }  // namespace
@@ -139,11 +141,15 @@ void TForm::CreateHandle()
 
 void TForm::Show()
 {
-    ShowApplicationWindow();
-    switch (WindowState) {
-    case TWindowState::wsMaximized: ShowWindow(window_->handle, SW_SHOWMAXIMIZED); break;
-    case TWindowState::wsMinimized: ShowWindow(window_->handle, SW_SHOWMINIMIZED); break;
-    case TWindowState::wsNormal: ShowWindow(window_->handle, SW_SHOWNORMAL); break;
+    if (WindowState == TWindowState::wsMinimized) {
+        ShowApplicationWindow();
+        ShowWindow(window_->handle, SW_SHOWMINIMIZED);
+        return;
     }
+    ShowWindow(window_->handle, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     UpdateWindow(window_->handle);
+    // The application window after the form is drawn: under X the window manager takes the
+    // windows it is given one after another, and would take the application window's first,
+    // before the one the user waits for.
+    ShowApplicationWindow();
 }
