@@ -261,6 +261,7 @@ measure() {
     esac
 }
 
+machine="machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
 if [ $linux_part -eq 1 ]; then
     programs=(program least_qt bare_xlib zenity)
     gnome_session=0
@@ -295,7 +296,7 @@ if [ $linux_part -eq 1 ]; then
 
     echo
     echo "Quorvel IDE benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
+    echo "$machine"
     echo "program: $program"
     [ $stand_in -eq 1 ] && echo "         (* the program is not built yet: the least Qt program stands in for it)"
     echo "rounds: $rounds, medians; display: Xvfb $display 1280x1024x24 with openbox"
@@ -312,7 +313,7 @@ if [ $linux_part -eq 1 ]; then
     "${clean_env[@]}" bench/profile/profile.sh "$bin" "$profile_runs" "$program" || echo "profile: failed"
 else
     echo "Quorvel IDE benchmarks, the Windows part only, $(date -u '+%Y-%m-%d %H:%M UTC')"
-    echo "machine: $(nproc) CPUs, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n1), Linux $(uname -r)"
+    echo "$machine"
     echo "rounds: $rounds, medians; priority: nice $(nice); load average: $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 fi
 

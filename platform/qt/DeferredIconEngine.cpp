@@ -3,15 +3,14 @@
 #include <utility>
 
 DeferredIconEngine::DeferredIconEngine(std::function<QIcon()> make)
-    : deferred_(std::make_shared<Deferred>(Deferred{std::move(make), {}, false}))
+    : deferred_(std::make_shared<Deferred>(Deferred{std::move(make), {}}))
 {
 }
 
 const QIcon& DeferredIconEngine::Icon()
 {
-    if (!deferred_->made) {
+    if (deferred_->make) {
         deferred_->icon = deferred_->make();
-        deferred_->made = true;
         deferred_->make = nullptr;
     }
     return deferred_->icon;

@@ -23,9 +23,8 @@ public:
 private:
     // Shared by the copies Qt makes of the icon, so that it is made once.
     struct Deferred {
-        std::function<QIcon()> make;
+        std::function<QIcon()> make;  // empty once the icon is made
         QIcon icon;
-        bool made = false;
     };
 
     const QIcon& Icon();

@@ -167,11 +167,14 @@ private:
 };
 
 // Qt's generic theme, on X11 and Wayland alike, and the offscreen platform's leave file icons to
-// the style.
+// the style. The theme is loaded once for the program's life.
 bool ThemeHasNoFileIcons()
 {
-    const std::string theme = PlatformThemeClass();
-    return theme == "QGenericUnixTheme" || theme == "OffscreenTheme";
+    static const bool none = [] {
+        const std::string theme = PlatformThemeClass();
+        return theme == "QGenericUnixTheme" || theme == "OffscreenTheme";
+    }();
+    return none;
 }
 
 }  // namespace

@@ -33,6 +33,14 @@ start_as_on_gnome "the main window comes up"
 
 check "Qt loaded its gtk3 platform theme" grep -q 'libqgtk3\.so' "/proc/$pid/maps"
 
+# read_dialog_parts FILE PATTERN: once the dialog's accessible parts show a line matching
+# PATTERN (or after 20 s), lists them into FILE in the work folder, and prints them.
+read_dialog_parts() {
+    wait_until 20 bash -c "$parts $pid 'Save As' | grep -q '$2'" || true
+    $parts "$pid" "Save As" >"$e2e_work/$1"
+    cat "$e2e_work/$1"
+}
+
 # only_main_window: the main window is the one window shown.
 only_main_window() {
     test "$(xdotool search --onlyvisible --name . 2>/dev/null | sort)" = "$main"
@@ -41,9 +49,7 @@ only_main_window() {
 key "$main" alt+s
 check "Alt+S opens a dialog captioned Save As" wait_until 20 window_named "Save As"
 dialog=$(windows_named "Save As" | head -n 1)
-wait_until 20 bash -c "$parts $pid 'Save As' | grep -q '^roles .*file chooser'" || true
-$parts "$pid" "Save As" >"$e2e_work/parts-1"
-cat "$e2e_work/parts-1"
+read_dialog_parts parts-1 '^roles .*file chooser'
 check "the dialog is GTK's file chooser" grep -q '^roles .*file chooser' "$e2e_work/parts-1"
 check "it shows no list of file types" bash -c "! grep -q '^roles .*combo box' '$e2e_work/parts-1'"
 check "it stands over the main window" \
@@ -63,9 +69,7 @@ echo "written before" >"$first"
 key "$main" alt+s
 check "the second Save opens the dialog again" wait_until 20 window_named "Save As"
 dialog=$(windows_named "Save As" | head -n 1)
-wait_until 20 bash -c "$parts $pid 'Save As' | grep -q '^text fresh name$'" || true
-$parts "$pid" "Save As" >"$e2e_work/parts-2"
-cat "$e2e_work/parts-2"
+read_dialog_parts parts-2 '^text fresh name$'
 check "it is pre-filled with the last name" grep -qx 'text fresh name' "$e2e_work/parts-2"
 check "and opens in the last name's folder" grep -qx 'checked other folder' "$e2e_work/parts-2"
 check "Return accepts the name filled in" x_accept_dialog
