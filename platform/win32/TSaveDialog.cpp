@@ -1,5 +1,6 @@
 #include "TSaveDialog.h"
 
+#include "Exception.h"
 #include "TApplicationBackend.h"
 #include "TaskModal.h"
 #include "Win32.h"
@@ -19,6 +20,49 @@ namespace {
 // comes back, and reaches the file step, which reports it; a buffer of MAX_PATH would have the
 // dialog drop a longer name, or, on some systems, write past the buffer.
 constexpr DWORD kNameBuffer = 3 * 32768;
+
+// The system's common dialogs, loaded at the first Save rather than with the program: with the
+// shell's libraries they bring along, they are the largest part of what the program would load
+// at start-up, for a dialog that many sessions never open.
+struct CommonDialogs {
+    decltype(&GetSaveFileNameA) getSaveFileName;
+    decltype(&CommDlgExtendedError) extendedError;
+};
+
+[[noreturn]] void ThrowSystemError(const char* what)
+{
+    const DWORD code = GetLastError();
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = std::string(what) + ": ";
+    message += length ? std::string(text, length) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+    throw Exception(message);
+}
+
+template <typename Function>
+Function Entry(HMODULE library, const char* name)
+{
+    FARPROC entry = GetProcAddress(library, name);
+    if (!entry) ThrowSystemError(name);
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(entry));
+}
+
+// A failed load is reported, and tried again at the next Save.
+const CommonDialogs& Dialogs()
+{
+    static const CommonDialogs dialogs = [] {
+        // From the system's folder only, never from the program's or the current one.
+        HMODULE library = LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (!library) ThrowSystemError("comdlg32.dll");
+        return CommonDialogs{Entry<decltype(&GetSaveFileNameA)>(library, "GetSaveFileNameA"),
+                             Entry<decltype(&CommDlgExtendedError)>(library, "CommDlgExtendedError")};
+    }();
+    return dialogs;
+}
 
 // The dialog that is up; being modal, there is one at a time.
 struct OpenDialog {
@@ -98,6 +142,7 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 
 bool TSaveDialog::Execute()
 {
+    const CommonDialogs& dialogs = Dialogs();
     std::vector<char> file(kNameBuffer);
     for (;;) {
         std::fill(file.begin(), file.end(), '\0');
@@ -118,7 +163,7 @@ bool TSaveDialog::Execute()
             TaskModal modal;
             open.monitor = MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST);
             openDialog = &open;
-            accepted = GetSaveFileNameA(&dialog);
+            accepted = dialogs.getSaveFileName(&dialog);
             openDialog = nullptr;
         }
         if (accepted || open.tookLongName) {
@@ -129,7 +174,7 @@ bool TSaveDialog::Execute()
         // first two bytes; the name itself is gone, so the dialog is asked again, with that room,
         // rather than the name being dropped as if the user had cancelled.
         const DWORD needed = static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8;
-        if (CommDlgExtendedError() != FNERR_BUFFERTOOSMALL || needed <= file.size()) return false;
+        if (dialogs.extendedError() != FNERR_BUFFERTOOSMALL || needed <= file.size()) return false;
         file.resize(needed);
     }
 }
