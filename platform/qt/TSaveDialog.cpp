@@ -80,6 +80,13 @@ public:
     // The full path of the name accepted last.
     const QString& Chosen() const { return chosen_; }
 
+    // Qt closes the dialog by destroying its native window, and as it does so it forgets to take
+    // the application's focus tracking off the dialog's QWindow: each Save left one more
+    // connection behind, all of them run at every later change of focus, so that each Save cost
+    // a little more than the one before. The QWindow goes with the native window, and with it
+    // the connection; the next Save makes both afresh, as it makes the native window anyway.
+    void ReleaseWindow() { destroy(); }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -247,7 +254,10 @@ bool TSaveDialog::Execute()
 
     // A themed icon reads the icon loader as it is drawn.
     if (style) style->WaitForHelper();
-    if (dialog.exec() != QDialog::Accepted) return false;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!dialog_->widget) return false;
+    dialog.ReleaseWindow();
+    if (!accepted) return false;
     FileName = FileNameFromQt(dialog.Chosen());
     return true;
 }

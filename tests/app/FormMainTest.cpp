@@ -211,6 +211,26 @@ TEST_F(FormMain, EachSaveOpensTheDialogAsANewOne)
     EXPECT_EQ(size, openedAt);
 }
 
+// A Save leaves nothing behind that later ones go on running: a change of focus during the
+// tenth Save reaches as many as during the second.
+TEST_F(FormMain, LaterSavesDoNoMoreWorkThanTheFirst)
+{
+    const auto focusChangesSeenInASave = [] {
+        int seen = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(qApp, &QGuiApplication::focusObjectChanged, [&seen] { ++seen; });
+        ModalDriver driver({Cancel()});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+        QObject::disconnect(counting);
+        return seen;
+    };
+    focusChangesSeenInASave();
+    const int second = focusChangesSeenInASave();
+    for (int save = 3; save < 10; ++save) focusChangesSeenInASave();
+    EXPECT_EQ(focusChangesSeenInASave(), second);
+}
+
 TEST_F(FormMain, AFailureShowsOneErrorBoxAndTheWindowCarriesOn)
 {
     const std::string missing = dir / "missing/file.txt";
