@@ -199,8 +199,10 @@ def growth(ours_path, theirs_path, saves):
     rss_ours, rss_theirs = per_save(ours), per_save(theirs)
     out.append("%-44s %10.2f %10.2f" % (f"RSS growth per Save, {tenth} to {saves} (KiB)", rss_ours, rss_theirs))
     out.append("%-44s %10.3f %10.3f" % (f"last {tenth} / first {tenth} (median time)", slowing(ours), slowing(theirs)))
-    # Qt's own share of any slowing is taken off: what is left is the program's.
-    r = slowing(ours) / slowing(theirs)
+    # Qt's own share of any slowing is taken off: what is left is the program's. A floor that got
+    # faster over its series (its first Saves warming what the later ones find) gives nothing to
+    # take off, and must not count against a program that did not slow.
+    r = slowing(ours) / max(1.0, slowing(theirs))
     out += ["", "%-46s %8s %8s  %s" % ("goal", "value", "limit", "result"),
             "%-46s %8.3f %8.2f  %s" % (f"slowing <= 1.10 x least Qt's (last / first {tenth})", r, 1.10,
                                        "met" if r <= 1.10 else "MISSED"),

@@ -173,7 +173,8 @@ await 10 wm_ready || fail "openbox did not take the display (see $work/openbox.l
 cpu_ms() {
     local total=0 task run
     for task in /proc/"$1"/task/*/schedstat; do
-        read -r run _ <"$task" 2>/dev/null && total=$((total + run))
+        # A thread may end between the listing and the reading.
+        read -r run _ 2>/dev/null <"$task" && total=$((total + run))
     done
     [ "$total" -eq 0 ] || printf '%d.%03d' $((total / 1000000)) $((total / 1000 % 1000))
 }

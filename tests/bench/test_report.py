@@ -100,18 +100,27 @@ class Tables(Figures):
         with self.assertRaises(ValueError):
             report.file_step(csv, syscalls)
 
-    def test_growth_takes_qt_s_own_slowing_off(self):
+    def test_growth_takes_qt_s_own_slowing_off_and_no_more(self):
         def series(name, first, last, rss_tenth, rss_end):
             return self.write(name, "\n".join([
                 "span=100", f"first_ms_median={first}", f"last_ms_median={last}", "first_ms_mean=1",
                 "last_ms_mean=1", "first_cpu_ms_median=1", "last_cpu_ms_median=1", "rss_kib_after_0=1024",
                 f"rss_kib_after_100={rss_tenth}", "rss_kib_after_500=2048", f"rss_kib_after_1000={rss_end}"]) + "\n")
 
-        # Both slow down by half: none of it is the program's. Each Save adds 0.5 KiB against 0.
-        lines = report.growth(series("ours", 10, 15, 2000, 2450), series("theirs", 8, 12, 2000, 2000), 1000)
-        slowing = next(line for line in lines if line.startswith("slowing"))
+        # (ours first, last; theirs first, last) -> the slowing left to the program, and its verdict.
+        cases = [
+            ((10, 15, 8, 12), ["1.000", "1.10", "met"]),  # both slow by half: none of it is the program's
+            ((10, 10, 10, 7), ["1.000", "1.10", "met"]),  # the floor got faster, the program held its pace
+            ((10, 13, 10, 10), ["1.300", "1.10", "MISSED"]),  # the program alone slowed
+        ]
+        for (ours_first, ours_last, theirs_first, theirs_last), expected in cases:
+            with self.subTest(ours=(ours_first, ours_last), theirs=(theirs_first, theirs_last)):
+                lines = report.growth(series("ours", ours_first, ours_last, 2000, 2450),
+                                      series("theirs", theirs_first, theirs_last, 2000, 2000), 1000)
+                slowing = next(line for line in lines if line.startswith("slowing"))
+                self.assertEqual(slowing.split()[-3:], expected)
+        # Each Save adds 0.5 KiB against none.
         rss = next(line for line in lines if line.startswith("RSS growth per Save <="))
-        self.assertEqual(slowing.split()[-3:], ["1.000", "1.10", "met"])
         self.assertEqual(rss.split()[-3:], ["0.50", "1.00", "met"])
 
 
