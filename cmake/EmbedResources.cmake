@@ -33,4 +33,7 @@ function(quorvel_embed_resources target)
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
     quorvel_write_resource_module(${output} ${ARGN})
     target_sources(${target} PRIVATE ${output})
+    # It hands its bytes to the resources' POSIX backend, and sees only that one of its headers.
+    set_source_files_properties(${output} TARGET_DIRECTORY ${target} PROPERTIES
+        INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/platform/posix)
 endfunction()

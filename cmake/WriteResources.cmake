@@ -1,7 +1,7 @@
 # Writes OUTPUT, a resource container (platform/resources/ResourceContainer.h) holding each NAME=FILE of
-# RESOURCES. An OUTPUT ending in .cpp is a C++ source that holds the container as bytes,
-# kEmbeddedResources; any other OUTPUT is the container file itself, which has to be text, since
-# CMake writes no NUL byte.
+# RESOURCES. An OUTPUT ending in .cpp is a C++ source that holds the container as constant bytes
+# and hands them to the program (platform/posix/EmbeddedResources.h); any other OUTPUT is the
+# container file itself, which has to be text, since CMake writes no NUL byte.
 
 list(LENGTH RESOURCES count)
 set(header "QuorvelResources 1 ${count}\n")
@@ -31,14 +31,21 @@ foreach(pair IN LISTS RESOURCES)
 endforeach()
 
 if(embed)
+    # Sixteen bytes a line.
+    set(bytes "")
     string(LENGTH "${hex}" digits)
-    math(EXPR size "${digits} / 2")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+    foreach(start RANGE 0 ${digits} 32)
+        string(SUBSTRING "${hex}" ${start} 32 line)
+        if(line)
+            string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," line "${line}")
+            string(APPEND bytes "    ${line}\n")
+        endif()
+    endforeach()
     set(body "// Made by cmake/WriteResources.cmake from the files in resources/; not to be edited.\n")
-    string(APPEND body "#include \"EmbeddedResource.h\"\n\nnamespace {\n")
-    string(APPEND body "const unsigned char container[] = {\n    ${bytes}0};\n}  // namespace\n\n")
-    string(APPEND body "const std::string_view kEmbeddedResources(reinterpret_cast<const char*>(container), ${size});\n")
+    string(APPEND body "#include \"EmbeddedResources.h\"\n\nnamespace {\n")
+    string(APPEND body "constexpr char container[] = {\n${bytes}};\n")
+    string(APPEND body "const EmbeddedResources handedIn(std::string_view(container, sizeof container));\n")
+    string(APPEND body "}  // namespace\n")
 else()
     set(body "${text}")
 endif()

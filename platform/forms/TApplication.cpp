@@ -4,7 +4,6 @@
 #include "EAbort.h"
 #include "ExecutablePath.h"
 #include "FullStop.h"
-#include "TApplicationBackend.h"
 #include "TranslatedResources.h"
 
 namespace {
@@ -14,9 +13,7 @@ TApplication theApplication;
 TApplication* Application = &theApplication;
 
 TApplication::TApplication()
-    : TComponent(nullptr),
-      title_(DefaultTitle(ExecutablePath(), kPathDelimiters)),
-      backend_(std::make_unique<TBackend>())
+    : TComponent(nullptr), title_(DefaultTitle(ExecutablePath(), kPathDelimiters))
 {
     LoadTranslatedResources();
 }

@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
 
 // The one application object, made by the platform before the program's own code runs. It owns
@@ -43,9 +42,6 @@ public:
     const std::string& Title() const { return title_; }
     TForm* MainForm() const { return mainForm_; }
 
-    struct TBackend;
-    TBackend& Backend() const { return *backend_; }
-
 private:
     void CancelMouseCapture();
     void ShowError(const std::string& text);
@@ -53,7 +49,6 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    std::unique_ptr<TBackend> backend_;
 };
 
 extern TApplication* Application;

@@ -25,11 +25,11 @@ public:
         return made;
     }
 
-    // Frees a component this one owns, before its owner's end.
-    void Free(TComponent& owned);
-
     // Frees everything this one owns, last made first.
     void FreeOwned();
+
+    // What this one owns, in the order it was made.
+    const std::vector<std::unique_ptr<TComponent>>& Components() const { return owned_; }
 
     std::string Name;
 

@@ -16,14 +16,14 @@ public:
     // Decided once, on the first call, from what the theme offers.
     static bool Offered();
 
-    // Cancels the dialog being shown, if one is. The desktop's dialog runs a loop of its own
-    // toolkit, which ending Qt's loops does not reach: the session's end would wait for ever.
-    static void CancelShown();
-
-    DesktopSaveDialog();
+    // Makes the dialog, over the window given; the desktop builds its own as Qt's is made.
+    explicit DesktopSaveDialog(QWidget* over);
     ~DesktopSaveDialog();
     DesktopSaveDialog(const DesktopSaveDialog&) = delete;
     DesktopSaveDialog& operator=(const DesktopSaveDialog&) = delete;
+
+    // Whether it is still there: the window it stood over may have taken it along.
+    explicit operator bool() const { return !dialog_.isNull(); }
 
     // Shows the dialog modally over the window given, pre-filled with fileName; on acceptance,
     // fileName becomes the path chosen and the result is true.

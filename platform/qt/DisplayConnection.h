@@ -1,6 +1,6 @@
 #pragma once
 
-// Which display server the program is a client of, and how it ends when that server goes away.
+// Which display server the program is a client of.
 class DisplayConnection {
 public:
     // Called before Qt starts. Where an X display is there (Xwayland on a Wayland desktop too),

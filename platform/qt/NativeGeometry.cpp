@@ -26,9 +26,30 @@ xcb_connection_t* X11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// Takes the steps out of the window's size hints, then asks for the size again: the manager
+// reads the new hints before it takes the request that follows them.
+void SizeWithoutSteps(xcb_connection_t* connection, xcb_window_t window, const QSize& pixels)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                                                0, 18),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return;
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    std::vector<std::uint32_t> hints(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    hints[0] &= ~(kBaseSize | kResizeSteps);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height())};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection);
+}
+
 }  // namespace
 
-void SetNativeGeometry(QWidget& window, const QRect& pixels)
+void PlaceInDisplayPixels(QWidget& window, const QRect& pixels)
 {
     // Qt's own geometry first, as near as its pixels come, so that the widget knows its size
     // before the display has told it.
@@ -36,38 +57,16 @@ void SetNativeGeometry(QWidget& window, const QRect& pixels)
     const QRect near(qRound(pixels.x() / scale), qRound(pixels.y() / scale), qRound(pixels.width() / scale),
                      qRound(pixels.height() / scale));
     window.setGeometry(near);
-    // Then the exact one, in the platform's window, which takes the display's pixels on X11 (it
-    // exists once the window has a native handle). Setting Qt's geometry on it first is what
-    // marks the window as placed by the program, so that the position goes to the display too.
+    // Then the exact one, in the platform's window, which exists once the window has a native
+    // handle. Setting Qt's geometry on it first is what marks the window as placed by the
+    // program, so that the position goes to the display too.
     QWindow* handle = window.windowHandle();
     QPlatformWindow* platform = handle ? handle->handle() : nullptr;
-    if (!platform || !X11Connection()) return;
+    xcb_connection_t* connection = X11Connection();
+    if (!platform || !connection) return;
     handle->setGeometry(near);
     platform->setGeometry(pixels);
-}
-
-void KeepNativeSize(QWidget& window)
-{
-    xcb_connection_t* connection = X11Connection();
-    QWindow* handle = window.windowHandle();
-    QPlatformWindow* platform = handle ? handle->handle() : nullptr;
-    if (!connection || !platform || window.devicePixelRatioF() == 1.0) return;
-    const QSize pixels = platform->geometry().size();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) return;
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    std::vector<std::uint32_t> hints(values, values + xcb_get_property_value_length(reply.get()) / 4);
-    hints[0] &= ~(kBaseSize | kResizeSteps);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                        static_cast<std::uint32_t>(hints.size()), hints.data());
-    // The manager reads the new hints before it takes the request that follows them.
-    const std::uint32_t size[] = {static_cast<std::uint32_t>(pixels.width()), static_cast<std::uint32_t>(pixels.height())};
-    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-    xcb_flush(connection);
+    if (window.isVisible() && scale != 1.0) {
+        SizeWithoutSteps(connection, static_cast<xcb_window_t>(window.winId()), pixels.size());
+    }
 }

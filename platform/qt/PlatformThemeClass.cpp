@@ -19,3 +19,9 @@ std::string PlatformThemeClass()
                                                            &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
+
+bool PlatformThemeOffersNativeFileDialog()
+{
+    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+    return theme && theme->usePlatformNativeDialog(QPlatformTheme::FileDialog);
+}

@@ -40,6 +40,13 @@ TForm* TFormWindow::Of(QWidget* widget)
     return window ? &window->form : nullptr;
 }
 
+QWidget* TFormWindow::ActiveOrMain()
+{
+    if (QWidget* active = QApplication::activeWindow(); Of(active)) return active;
+    TForm* main = Application->MainForm();
+    return main ? &main->Window().widget : nullptr;
+}
+
 void TFormWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();

@@ -18,8 +18,8 @@ struct TForm::TWindow {
     std::vector<TMenuItem*> commands;  // indexed by command id less kFirstCommand
 };
 
-// The window handle of a form that has one.
-HWND TFormWindowHandle(const TForm& form);
+// The window class of every form.
+inline constexpr char kFormWindowClass[] = "TQuorvelForm";
 
-// The form whose window this is, or null for any other window.
-TForm* TFormWindowForm(HWND window);
+// The window handle of a form that has one.
+inline HWND TFormWindowHandle(const TForm& form) { return form.Window().handle; }

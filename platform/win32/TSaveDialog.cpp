@@ -1,7 +1,7 @@
 #include "TSaveDialog.h"
 
+#include "ApplicationWindow.h"
 #include "Exception.h"
-#include "TApplicationBackend.h"
 #include "TaskModal.h"
 #include "Win32.h"
 
@@ -150,7 +150,7 @@ bool TSaveDialog::Execute()
 
         OPENFILENAMEA dialog{};
         dialog.lStructSize = sizeof dialog;
-        dialog.hwndOwner = ApplicationWindow();
+        dialog.hwndOwner = ApplicationWindow::Handle();
         dialog.lpstrFile = file.data();
         dialog.nMaxFile = static_cast<DWORD>(file.size());
         dialog.nFilterIndex = 1;

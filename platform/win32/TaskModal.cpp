@@ -1,7 +1,6 @@
 #include "TaskModal.h"
 
-#include "TApplicationBackend.h"
-#include "TFormWindow.h"
+#include "ApplicationWindow.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM list)
 // it is destroyed) or destroyed. The forms, which the application window owns too, are not.
 bool IsModalWindowGoing(const CWPSTRUCT& call)
 {
-    if (GetWindow(call.hwnd, GW_OWNER) != ApplicationWindow() || TFormWindowForm(call.hwnd)) return false;
+    if (GetWindow(call.hwnd, GW_OWNER) != ApplicationWindow::Handle() || ApplicationWindow::FormOf(call.hwnd)) return false;
     switch (call.message) {
     case WM_WINDOWPOSCHANGING:
         return (reinterpret_cast<const WINDOWPOS*>(call.lParam)->flags & SWP_HIDEWINDOW) != 0;
@@ -36,9 +35,9 @@ bool IsModalWindowGoing(const CWPSTRUCT& call)
 }  // namespace
 
 TaskModal::TaskModal()
-    : active_(GetActiveWindow()), focus_(GetFocus()), activeForm_(ActiveFormWindow()), outer_(current)
+    : active_(GetActiveWindow()), focus_(GetFocus()), activeForm_(ApplicationWindow::ActiveForm()), outer_(current)
 {
-    PutApplicationWindowFirstInLine();
+    ApplicationWindow::PutFirstInLine();
     // Shown with activation, the application window took the activation and the focus.
     SetActiveWindow(active_ ? active_ : activeForm_);
     if (focus_) SetFocus(focus_);

@@ -1,15 +1,14 @@
 #include "TForm.h"
 
+#include "ApplicationWindow.h"
+#include "FormGeometry.h"
 #include "TApplication.h"
-#include "TApplicationBackend.h"
-#include "TFormClass.h"
 #include "TFormWindow.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 
 namespace {
 
-constexpr char kFormClass[] = "TQuorvelForm";
 constexpr UINT kFirstCommand = 100;
 ATOM formClass = 0;
 
@@ -30,7 +29,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    TForm* form = TFormWindowForm(window);
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!form) return DefWindowProcA(window, message, wParam, lParam);
     TForm::TWindow& state = form->Window();
     switch (message) {
@@ -52,8 +51,8 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         // The application minimises as a whole: its window takes the forms it owns with it,
         // and gives them back when it is restored.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && form == Application->MainForm()) {
-            ShowOwnedPopups(ApplicationWindow(), FALSE);
-            ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+            ShowOwnedPopups(ApplicationWindow::Handle(), FALSE);
+            ShowWindow(ApplicationWindow::Handle(), SW_MINIMIZE);
             return 0;
         }
         break;
@@ -79,22 +78,14 @@ void RegisterFormClass(HINSTANCE instance)
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = FormProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = ProgramIcon(ICON_BIG);
-    windowClass.hIconSm = ProgramIcon(ICON_SMALL);
+    windowClass.hIcon = ApplicationWindow::ProgramIcon(ICON_BIG);
+    windowClass.hIconSm = ApplicationWindow::ProgramIcon(ICON_SMALL);
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    windowClass.lpszClassName = kFormClass;
+    windowClass.lpszClassName = kFormWindowClass;
     formClass = RegisterClassExA(&windowClass);
 }
 
 }  // namespace
-
-HWND TFormWindowHandle(const TForm& form) { return form.Window().handle; }
-
-TForm* TFormWindowForm(HWND window)
-{
-    if (!window || !formClass || GetClassLongPtrA(window, GCW_ATOM) != formClass) return nullptr;
-    return reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
@@ -134,15 +125,17 @@ void TForm::CreateHandle()
     }
 
     // Left, Top, Width and Height are the outer frame, which is what CreateWindow takes.
-    window_->handle = CreateWindowExA(0, kFormClass, Caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, Left, Top,
-                                      Width, Height, ApplicationWindow(), window_->menuBar, instance, this);
+    const TDisplayRect outer = OuterFrame(*this, 1.0);
+    window_->handle = CreateWindowExA(0, kFormWindowClass, Caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                      outer.Left, outer.Top, outer.Width, outer.Height, ApplicationWindow::Handle(),
+                                      window_->menuBar, instance, this);
     SendMessageA(window_->handle, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font), FALSE);
 }
 
 void TForm::Show()
 {
     if (WindowState == TWindowState::wsMinimized) {
-        ShowApplicationWindow();
+        ApplicationWindow::Show();
         ShowWindow(window_->handle, SW_SHOWMINIMIZED);
         return;
     }
@@ -151,5 +144,5 @@ void TForm::Show()
     // The application window after the form is drawn: under X the window manager takes the
     // windows it is given one after another, and would take the application window's first,
     // before the one the user waits for.
-    ShowApplicationWindow();
+    ApplicationWindow::Show();
 }

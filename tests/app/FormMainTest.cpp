@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -127,6 +128,32 @@ TEST_F(FormMain, IsBuiltFromItsLayout)
     // The title follows the executable's name: this test's, here.
     EXPECT_EQ(Application->Title(), "app_form_tests");
     EXPECT_EQ(QApplication::applicationName().toStdString(), Application->Title());
+}
+
+// Once the window has been drawn and the program idles, the dialog is made, ahead of the first
+// Save, which then opens that very one. Hidden, before and after, it has no native window.
+TEST_F(FormMain, ItsSaveDialogIsMadeAheadOfTheFirstSave)
+{
+    QFileDialog* made = nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (!(made = Window().findChild<QFileDialog*>()) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());
+    EXPECT_FALSE(made->testAttribute(Qt::WA_WState_Created));
+    QWidget* opened = nullptr;
+    {
+        ModalDriver driver({[&opened](QWidget& modal) {
+            opened = &modal;
+            Press(modal, Qt::Key_Escape);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(opened, made);
+    EXPECT_FALSE(made->testAttribute(Qt::WA_WState_Created));
 }
 
 TEST_F(FormMain, SaveCreatesTheChosenFileAndEmptiesItTheNextTime)

@@ -116,11 +116,20 @@ if [ -n "$sanitized" ]; then
     exit 0
 fi
 
-# With too few descriptors left before the first Save, the dialog cannot be made: it fails
-# silently. (Those left are what Qt's painting may want for its helper threads.)
+# With too few descriptors left once the window is up, the dialog cannot be made, neither ahead
+# of the first Save nor by it: Save fails silently. (Those left are what Qt's painting may want for
+# its helper threads.) The limit is set from the start: what a first run holds once its window is
+# up and its dialog made, and a few more, fewer than making the dialog takes.
 start_program "$program"
 check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
-prlimit --pid "$program_pid" --nofile="$(($(descriptors_in_use "$program_pid") + 8))":
+wait_until 20 bash -c "[ -n \"\$(xdotool search --name '^Save As\$' 2>/dev/null)\" ]" || true
+held=$(descriptors_in_use "$program_pid")
+ends_with TERM "once its dialog is made"
+prlimit --nofile="$((held + 4))" "$program" >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
+program_pid=$!
+started_pids+=("$program_pid")
+check "under a limit of $((held + 4)) descriptors, the main window comes up" \
+    wait_until 20 window_named "Quorvel IDE v1.0"
 check "with too few descriptors left, the program reads Alt+S" key_read "$(main_window)" alt+s
 answers "with too few descriptors left, the main window" "$(main_window)"
 # Once the program has answered after the key, a dialog it made would have its window, shown or not.

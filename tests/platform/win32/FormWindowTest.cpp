@@ -3,6 +3,7 @@
 
 #include "uFormMain.h"
 
+#include "ApplicationWindow.h"
 #include "CaseName.h"
 #include "EAbort.h"
 #include "EInOutError.h"
@@ -10,7 +11,6 @@
 #include "ReportCase.h"
 #include "RunMenuCommand.h"
 #include "TApplication.h"
-#include "TApplicationBackend.h"
 #include "TFormWindow.h"
 #include "TSaveDialog.h"
 #include "TempDir.h"
@@ -69,7 +69,7 @@ Modality Observe(HWND modal)
     Modality seen;
     seen.owner = GetWindow(modal, GW_OWNER);
     seen.mainEnabled = IsWindowEnabled(MainWindow());
-    seen.applicationEnabled = IsWindowEnabled(ApplicationWindow());
+    seen.applicationEnabled = IsWindowEnabled(ApplicationWindow::Handle());
     GetWindowRect(modal, &seen.frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -80,7 +80,7 @@ Modality Observe(HWND modal)
 
 void ExpectModalToTheProgram(const Modality& seen)
 {
-    EXPECT_EQ(seen.owner, ApplicationWindow());
+    EXPECT_EQ(seen.owner, ApplicationWindow::Handle());
     EXPECT_FALSE(seen.mainEnabled) << "the main window took input while a modal window was up";
     EXPECT_FALSE(seen.applicationEnabled);
 }
@@ -145,7 +145,7 @@ void ExpectTheMainWindowBack()
 {
     EXPECT_TRUE(ModalWindows().empty()) << "a dialog or box was left up";
     EXPECT_TRUE(IsWindowEnabled(MainWindow()));
-    EXPECT_TRUE(IsWindowEnabled(ApplicationWindow()));
+    EXPECT_TRUE(IsWindowEnabled(ApplicationWindow::Handle()));
     EXPECT_EQ(GetActiveWindow(), MainWindow());
     EXPECT_EQ(GetFocus(), MainWindow());
 }
@@ -203,13 +203,13 @@ TEST_F(FormWindow, TheApplicationWindowCarriesTheTitleAndOwnsTheMainWindow)
 {
     // The title follows the executable's name: this test's, here.
     EXPECT_EQ(Application->Title(), "platform_win32_form_tests");
-    EXPECT_EQ(WindowText(ApplicationWindow()), Application->Title());
-    EXPECT_EQ(GetWindow(MainWindow(), GW_OWNER), ApplicationWindow());
+    EXPECT_EQ(WindowText(ApplicationWindow::Handle()), Application->Title());
+    EXPECT_EQ(GetWindow(MainWindow(), GW_OWNER), ApplicationWindow::Handle());
     RECT frame{};
-    GetWindowRect(ApplicationWindow(), &frame);
+    GetWindowRect(ApplicationWindow::Handle(), &frame);
     EXPECT_EQ(frame.right - frame.left, 0);
     EXPECT_EQ(frame.bottom - frame.top, 0);
-    EXPECT_TRUE(IsWindowVisible(ApplicationWindow())) << "it carries the taskbar entry";
+    EXPECT_TRUE(IsWindowVisible(ApplicationWindow::Handle())) << "it carries the taskbar entry";
 }
 
 TEST_F(FormWindow, SaveCreatesTheChosenFileAndEmptiesItTheNextTime)
@@ -384,20 +384,20 @@ TEST_F(FormWindow, MinimisingTheMainWindowMinimisesTheApplication)
 {
     SendMessageA(MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Pump();
-    EXPECT_TRUE(IsIconic(ApplicationWindow()));
+    EXPECT_TRUE(IsIconic(ApplicationWindow::Handle()));
     EXPECT_FALSE(IsWindowVisible(MainWindow())) << "it goes with the application window";
     EXPECT_FALSE(IsIconic(MainWindow()));
 
-    SendMessageA(ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SendMessageA(ApplicationWindow::Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
     Pump();
-    EXPECT_FALSE(IsIconic(ApplicationWindow()));
+    EXPECT_FALSE(IsIconic(ApplicationWindow::Handle()));
     EXPECT_TRUE(IsWindowVisible(MainWindow()));
     EXPECT_EQ(GetActiveWindow(), MainWindow());
 }
 
 TEST_F(FormWindow, TheApplicationWindowPassesTheKeyboardToTheMainWindow)
 {
-    SetActiveWindow(ApplicationWindow());
+    SetActiveWindow(ApplicationWindow::Handle());
     Pump();
     EXPECT_EQ(GetActiveWindow(), MainWindow());
 }
@@ -405,7 +405,7 @@ TEST_F(FormWindow, TheApplicationWindowPassesTheKeyboardToTheMainWindow)
 // A log-off that another program called off ends nothing; one that goes ahead is in main().
 TEST_F(FormWindow, ASessionThatGoesOnKeepsTheProgramRunning)
 {
-    SendMessageA(ApplicationWindow(), WM_ENDSESSION, FALSE, 0);
+    SendMessageA(ApplicationWindow::Handle(), WM_ENDSESSION, FALSE, 0);
     SendMessageA(MainWindow(), WM_ENDSESSION, FALSE, 0);
     EXPECT_FALSE(Application->Terminated());
 }
@@ -421,7 +421,7 @@ int main(int argc, char** argv)
     int result = RUN_ALL_TESTS();
     // Shuts down as the program does when the session ends: the end of the session terminates the
     // application, whose Run then frees its forms.
-    SendMessageA(ApplicationWindow(), WM_ENDSESSION, TRUE, 0);
+    SendMessageA(ApplicationWindow::Handle(), WM_ENDSESSION, TRUE, 0);
     if (!Application->Terminated()) {
         std::fputs("FAILED: the end of the session left the program running\n", stderr);
         Application->Terminate();
