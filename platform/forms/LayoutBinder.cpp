@@ -1,6 +1,7 @@
 #include "LayoutBinder.h"
 
 #include "EReadError.h"
+#include "FormGeometry.h"
 #include "TForm.h"
 #include "TFormClass.h"
 #include "TMainMenu.h"
@@ -242,12 +243,15 @@ const std::map<std::string_view, ComponentClass>& Classes()
         auto add = [&all](ComponentClass type) { all.emplace(type.name, std::move(type)); };
         using P = const LayoutProperty&;
 
+        // A translated module is outside input: its geometry has to be one the window system can
+        // take, and its pixels per inch one a display has.
+        constexpr int reach = kDisplayCoordinateLimit;
         add({"TForm",
              {
-                 {"Left", Set<TForm>([](Binder& b, TForm& f, P p) { f.Left = b.Integer(p); })},
-                 {"Top", Set<TForm>([](Binder& b, TForm& f, P p) { f.Top = b.Integer(p); })},
-                 {"Width", Set<TForm>([](Binder& b, TForm& f, P p) { f.Width = b.Integer(p, 0); })},
-                 {"Height", Set<TForm>([](Binder& b, TForm& f, P p) { f.Height = b.Integer(p, 0); })},
+                 {"Left", Set<TForm>([](Binder& b, TForm& f, P p) { f.Left = b.Integer(p, -reach, reach); })},
+                 {"Top", Set<TForm>([](Binder& b, TForm& f, P p) { f.Top = b.Integer(p, -reach, reach); })},
+                 {"Width", Set<TForm>([](Binder& b, TForm& f, P p) { f.Width = b.Integer(p, 0, reach); })},
+                 {"Height", Set<TForm>([](Binder& b, TForm& f, P p) { f.Height = b.Integer(p, 0, reach); })},
                  {"Caption", Set<TForm>([](Binder& b, TForm& f, P p) { f.Caption = b.String(p); })},
                  {"Color", Set<TForm>([](Binder& b, TForm& f, P p) { f.Color = b.Color(p); })},
                  {"Font.Charset", Set<TForm>([](Binder& b, TForm& f, P p) {
@@ -264,7 +268,7 @@ const std::map<std::string_view, ComponentClass>& Classes()
                       b.Refer<TMainMenu>(p, "TMainMenu", [&f](TMainMenu* menu) { f.Menu = menu; });
                   })},
                  {"OldCreateOrder", Set<TForm>([](Binder& b, TForm& f, P p) { f.OldCreateOrder = b.Boolean(p); })},
-                 {"PixelsPerInch", Set<TForm>([](Binder& b, TForm& f, P p) { f.PixelsPerInch = b.Integer(p, 1, 10000); })},
+                 {"PixelsPerInch", Set<TForm>([](Binder& b, TForm& f, P p) { f.PixelsPerInch = b.Integer(p, 48, 960); })},
                  {"TextHeight", Set<TForm>([](Binder& b, TForm& f, P p) { f.TextHeight = b.Integer(p, 0, 10000); })},
              },
              {"TMainMenu", "TSaveDialog"},

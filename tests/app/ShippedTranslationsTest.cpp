@@ -1,12 +1,14 @@
 // Every translated resource module the build makes, as the program would load it: its layout
 // binds to the main window's form, the menu command is translated and keeps an access key, the
-// caption stays the product's name, and every message of the file step is translated.
+// caption stays the product's name, every message of the file step is translated, and nothing
+// but captions differs from the executable's own layout, so that geometry has one home.
 
 #include "uFormMain.h"
 
 #include "IoErrorMessages.h"
 #include "LayoutBinder.h"
 #include "LayoutReader.h"
+#include "Resources.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 #include "TranslatedResources.h"
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -69,6 +72,31 @@ TEST(ShippedTranslations, EachBindsTheMainWindowAndTranslatesEveryMessage)
         EXPECT_NE(fallback, englishFallback);
         EXPECT_NE(fallback.find("32"), std::string::npos) << fallback;
         ResourceModule::Use(nullptr);
+    }
+}
+
+// The layout's lines, with each caption's text left out.
+std::vector<std::string> WithoutCaptions(std::string_view layout)
+{
+    std::vector<std::string> lines;
+    std::istringstream in{std::string(layout)};
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t caption = line.find("Caption = ");
+        lines.push_back(caption == std::string::npos ? line : line.substr(0, caption + 9));
+    }
+    return lines;
+}
+
+TEST(ShippedTranslations, DifferFromTheExecutablesLayoutInCaptionsAlone)
+{
+    const std::vector<std::string> base = WithoutCaptions(ResourceData("TFORM1"));
+    for (const auto& [language, path] : ShippedModules()) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<ResourceModule> module = OpenResourceModule(path, language);
+        ASSERT_TRUE(module);
+        const std::optional<std::string> layout = module->Text("TFORM1");
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(WithoutCaptions(*layout), base);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "LayoutTrial.h"
 
 #include "EReadError.h"
+#include "FormGeometry.h"
 #include "LayoutBinder.h"
 #include "LayoutReader.h"
 #include "TMainMenu.h"
@@ -22,6 +23,10 @@ LayoutTrial TryLayout(std::string_view text)
     if (form.Menu) {
         form.Menu->DisplayCaptions();
         for (TMenuItem* item : form.Menu->Items) item->Click();
+    }
+    // And where a window puts it, at the scales displays have, inside a frame a manager may give.
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 4.0}) {
+        ClientArea(OuterFrame(form, scale), {8, 41, 8, 8});
     }
     return {true, {}};
 }
