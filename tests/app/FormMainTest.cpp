@@ -359,9 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedNameCase{"QuotedListOfListedFiles", R"("notes" "my")", R"("notes" "my")"},
                     TypedNameCase{"OneQuote", R"(notes")", R"(notes")"},
                     TypedNameCase{"BlanksAtBothEnds", "  notes  ", "  notes  "},
-                    TypedNameCase{"Backslashes", R"(sub
-otes)", R"(sub
-otes)"},
+                    TypedNameCase{"Backslashes", R"(sub\notes\)", R"(sub\notes\)"},
                     TypedNameCase{"TildeBeforeAName", "~notes", "~notes"},
                     TypedNameCase{"TildeFolder", "~/notes", "~/notes"},
                     TypedNameCase{"Wildcards", "*.txt", "*.txt"},

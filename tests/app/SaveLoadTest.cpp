@@ -191,11 +191,6 @@ int main(int argc, char** argv)
         }
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt's dialog keeps its view and the folders it has been in in the user's configuration,
-    // and reads them back: the run keeps its own, so that neither a user's settings nor an
-    // earlier run change what is measured.
-    const TempDir configuration;
-    setenv("XDG_CONFIG_HOME", configuration.Path().c_str(), 1);
     Application->Initialize();
     Application->CreateForm(Form1);
     Form1->Show();

@@ -4,6 +4,7 @@
 #include "Exception.h"
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct ReportCase {
     const char* name;
     std::function<void()> handler;
     const char* shown;
+
+    // GoogleTest prints a parameter it has no printer for as its bytes, which here hold addresses.
+    friend void PrintTo(const ReportCase& report, std::ostream* out) { *out << report.name; }
 };
 
 inline std::vector<ReportCase> ReportCases()
