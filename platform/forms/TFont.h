@@ -6,7 +6,7 @@
 #include <string>
 
 // A font as a layout describes it. Height is in pixels; a negative height is the height of the
-// characters themselves, without the line's leading, as on the program's home system.
+// characters themselves, without the line's leading, as on Windows.
 struct TFont {
     enum TStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 

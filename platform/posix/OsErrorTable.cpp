@@ -3,7 +3,7 @@
 #include <cerrno>
 
 namespace {
-// The home system's codes 2 to 5 are "file not found", "path not found", "too many open files"
+// Windows' codes 2 to 5 are "file not found", "path not found", "too many open files"
 // and "access denied". These are the errno values that mean the same thing for a create-or-empty
 // open. Everything else keeps no row and is shown by its own number.
 struct Row {

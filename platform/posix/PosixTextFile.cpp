@@ -9,7 +9,7 @@
 namespace {
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-// The home system's file types are disk, character, pipe and unknown; a Linux descriptor that is
+// Windows' file types are disk, character, pipe and unknown; a Linux descriptor that is
 // none of these (fstat failing, or a type the kernel added later) is the unknown one.
 bool KnownFileType(mode_t mode)
 {

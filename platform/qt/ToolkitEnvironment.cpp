@@ -13,7 +13,7 @@ namespace {
 // the user's bus at $XDG_RUNTIME_DIR/bus and, failing that, autolaunches one: dbus-launch starts a
 // dbus-daemon that writes under ~/.dbus and outlives the program. An address of a kind no library
 // knows fails at once instead, and the toolkit carries on without the bus. A bus the session does
-// have is left to be found as before.
+// have is left for the libraries to find.
 void DoWithoutAnAbsentSessionBus()
 {
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;

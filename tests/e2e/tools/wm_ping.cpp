@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // The answer is the same message sent back to the root window, to those who watch it (Qt's
-    // choice) or its children (what the specification names).
+    // choice) or its children (what EWMH names).
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 // What the user is told for a failed system call's errno, written out here once for the tests,
-// apart from the program's own table: the five errno groups that mean the home system's codes
+// apart from the program's own table: the five errno groups that mean Windows' codes
 // 2 to 5 for a create-or-empty open, and the numbered fallback for everything else.
 inline std::string ErrnoMessage(int errnum)
 {
