@@ -9,4 +9,13 @@ preset=${1:-default}
 tools/setup-debian.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+# The end-to-end tests write down any test that needed a second run (tests/e2e/second_run.sh).
+second_runs="build/$preset/second-runs.txt"
+rm -f "$second_runs"
+status=0
+ctest --preset "$preset" -j "$(nproc)" || status=$?
+if [ -s "$second_runs" ]; then
+    echo "End-to-end tests that needed a second run ($preset):"
+    sed 's/^/    /' "$second_runs"
+fi
+exit $status

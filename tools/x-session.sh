@@ -16,7 +16,8 @@
 #                            unless given) with TEXT, unaccepted; --focused types into whichever
 #                            window has the keyboard, activating none
 #   x_accept_dialog [--focused] [TITLE]
-#                            presses Return in that dialog until it has gone; status 1 if it stays
+#                            presses Return in that dialog, twice at most, until it has gone;
+#                            status 1 if it stays
 #   x_wait_for_exit          once the program has ended, sets x_exit_status to its status
 #   x_session_stop           ends what the calls above started, and only that
 #
@@ -27,21 +28,29 @@ x_pids=()
 x_program_pid=
 x_exit_status=
 x_dir=
+x_dirs=()
 
 x_fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# until_true WHAT COMMAND...: COMMAND again and again until it succeeds, for at most x_timeout
-# seconds.
-until_true() {
-    local what=$1 deadline=$((SECONDS + x_timeout))
+# wait_until SECONDS COMMAND...: COMMAND, quietly, again and again until it succeeds; status 1
+# once SECONDS have passed without. The one poll of every script that sources this file.
+wait_until() {
+    local deadline=$((SECONDS + $1))
     shift
-    until "$@"; do
-        ((SECONDS < deadline)) || x_fail "gave up after $x_timeout s waiting for $what"
-        sleep 0.1
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
     done
+}
+
+# until_true WHAT COMMAND...: the same for x_timeout seconds, ending the script if it never does.
+until_true() {
+    local what=$1
+    shift
+    wait_until "$x_timeout" "$@" || x_fail "gave up after $x_timeout s waiting for $what"
 }
 
 x_session_start() {
@@ -60,6 +69,7 @@ x_session_start() {
         command -v "$name" >/dev/null || x_fail "$name is missing; tools/setup-debian.sh installs it (tools/deps/)"
     done
     x_dir=$(mktemp -d)
+    x_dirs+=("$x_dir")
     # Xvfb picks the first free display itself and writes its number once it accepts clients;
     # guessing a free number from outside races with every other test doing the same.
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" "${options[@]}" 3>"$x_dir/display" 2>"$x_dir/Xvfb.log" &
@@ -142,13 +152,14 @@ x_type_into_dialog() {
 
 # A Return can leave the dialog up and be right to: Qt's name completion lists a file that is
 # there, and its list takes the first Return; GTK's chooser reads the folder of a typed path
-# before it takes one. Return is pressed again only once the dialog is back with the keyboard, so
-# a box that the name brought up is left to the caller.
+# before it takes one. Either way one more Return accepts the name, and it is pressed only once
+# the dialog is back with the keyboard, so a box that the name brought up is left to the caller.
+# A dialog that a second Return leaves up is a fault, not a delay.
 x_accept_dialog() {
     local activate=yes
     [ "${1:-}" = --focused ] && { activate=; shift; }
     local title=${1:-Save As} dialog try deadline
-    for try in 1 2 3 4 5; do
+    for try in 1 2; do
         dialog=$(x_dialog "$title")
         [ -n "$dialog" ] || return 0
         [ -z "$activate" ] || xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
@@ -166,10 +177,15 @@ x_accept_dialog() {
     [ -z "$(x_dialog "$title")" ]
 }
 
-# A child that has ended stays a zombie until it is waited for, and kill -0 still reaches it.
+# x_running PID: whether the process is there and has not ended. A child that has ended stays a
+# zombie until it is waited for, and kill -0 still reaches it: its state in /proc tells. The one
+# such test of every script that sources this file.
 x_running() {
-    local state
-    state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    # The state follows the command's name, which is in parentheses and may hold any character.
+    stat=${stat##*) }
+    [[ $stat != Z* ]]
 }
 
 x_ended() {
@@ -196,6 +212,8 @@ x_session_stop() {
         wait "$pid" 2>/dev/null || true
     done
     x_pids=()
-    [ -z "$x_dir" ] || rm -rf "$x_dir"
+    # Every session's folder, where a script started more than one.
+    [ ${#x_dirs[@]} -eq 0 ] || rm -rf "${x_dirs[@]}"
+    x_dirs=()
     x_dir=
 }

@@ -18,14 +18,14 @@ wait_until 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bu
     || { fail "no accessibility bus"; finish; }
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "the main window comes up" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 
 # seen PATTERN: the reader's tree has a line matching PATTERN (an extended regular expression).
 seen() { $reader >"$e2e_work/tree" 2>"$e2e_work/reader.err" && grep -Eq "$1" "$e2e_work/tree"; }
 
-check "the application is named by the title" wait_until 20 seen "^application 'Quorvel_ide_1_0'"
-check "the main window is a frame named by its caption" seen "^  frame 'Quorvel IDE v1.0'"
+check "the application is named by the title" wait_until 20 seen "^application '$title'"
+check "the main window is a frame named by its caption" seen "^  frame '$caption'"
 check "its menu bar holds Save, with the access key Alt+S" seen "^      menu item 'Save' \[Alt\+S\]"
 echo "--- the tree at start:"; cat "$e2e_work/tree"
 
@@ -35,14 +35,14 @@ check "the reader sees it as a dialog" wait_until 10 seen "^  (dialog|file choos
 grep -E "^  (dialog|file chooser) " "$e2e_work/tree" | sed 's/^/--- /'
 
 type_into_dialog "$e2e_work/no such folder/file.txt"
-check "a failing Save shows the error box" wait_until 10 window_named "Quorvel_ide_1_0"
-check "the reader sees an alert under the title" wait_until 10 seen "^  alert 'Quorvel_ide_1_0'"
+check "a failing Save shows the error box" wait_until 10 window_named "$title"
+check "the reader sees an alert under the title" wait_until 10 seen "^  alert '$title'"
 # The box is announced as it maps; its label and its focus reach the bus a moment later.
 check "with its text" wait_until 10 seen "^    label 'Invalid filename\.'"
 check "and OK focused" wait_until 10 seen "^ +push button 'OK'.*\{focused\}"
 echo "--- the alert:"; sed -n "/^  alert /,/^  [a-z]/p" "$e2e_work/tree"
 
-key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return
-wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'" || true
+key "$(windows_named "$title" | head -n 1)" Return
+wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$title\$'" || true
 close_with_alt_f4 "$main" "the program ends with status 0"
 finish

@@ -23,8 +23,8 @@ start_as_on_gnome() {
     HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
         start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
     cd "$OLDPWD"
-    check "$1" wait_until 20 window_named "Quorvel IDE v1.0"
-    main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+    check "$1" wait_until 20 window_named "$caption"
+    main=$(windows_named "$caption" | head -n 1)
     [ -n "$main" ] || { finish; exit 1; }
     join_session_bus
 }

@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x-session.sh"
 caption=${QUORVEL_CAPTION:?is given by CTest}
 title=${QUORVEL_TITLE:?is given by CTest}
 executable=${QUORVEL_EXECUTABLE:?is given by CTest}
+package=${QUORVEL_PACKAGE:?is given by CTest}
 
 started_pids=()
 e2e_failures=0
@@ -51,17 +52,6 @@ finish() {
     echo "all checks passed"
 }
 
-# wait_until SECONDS COMMAND...: polls until the command succeeds; fails after SECONDS.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
-
 # start_display [with-wm]: a new Xvfb on a free display, and openbox on it if asked; sets
 # xvfb_pid. e2e_screen, if set, is the screen (WxHxDEPTH) in place of 1600x1000x24, and
 # e2e_noreset keeps the server from resetting when its last client leaves.
@@ -89,7 +79,7 @@ start_program() {
 wait_exit() {
     local pid=$1 limit=$2
     local deadline=$((SECONDS + limit))
-    while kill -0 "$pid" 2>/dev/null; do
+    while x_running "$pid"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             exit_status=running
             return

@@ -20,8 +20,8 @@ monitor_right=(1280 1280)
 height=1024
 
 start_program "$program"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "the main window comes up" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 
 # inside X Y W H MONITOR_X MONITOR_W: the rectangle lies wholly on that monitor.
 inside() { [ "$1" -ge "$5" ] && [ $(($1 + $3)) -le $(($5 + $6)) ] && [ "$2" -ge 0 ] && [ $(($2 + $4)) -le "$height" ]; }
@@ -42,13 +42,13 @@ for side in right left; do
     check "its top is a third of the way down the height it leaves free" test "$y" = $(((height - h) / 3))
 
     type_into_dialog "$e2e_work/no such folder/file.txt"
-    check "a failing Save shows the error box" wait_until 10 window_named "Quorvel_ide_1_0"
-    box=$(windows_named "Quorvel_ide_1_0" | head -n 1)
+    check "a failing Save shows the error box" wait_until 10 window_named "$title"
+    box=$(windows_named "$title" | head -n 1)
     read -r x y w h < <(geometry "$(frame_of "$box")")
     echo "error box on the $side monitor: $x,$y ${w}x$h"
     check "the box is on the $side monitor" inside "$x" "$y" "$w" "$h" "${monitor[@]}"
     key "$box" Return
-    check "OK closes the box" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"
+    check "OK closes the box" wait_until 10 bash -c "! xdotool search --onlyvisible --name '^$title\$'"
 done
 
 close_with_alt_f4 "$main" "the program ends with status 0"

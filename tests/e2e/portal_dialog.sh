@@ -22,8 +22,8 @@ echo "written before" >"$target"
 # The GTK portal serves GNOME only.
 HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=xdgdesktopportal \
     start_on_session_bus "$program" dbus-monitor --session "destination=org.freedesktop.portal.Desktop"
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "the main window comes up" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
 join_session_bus
 # The helper is the watch on the bus.

@@ -12,9 +12,9 @@ shots=$3
 sanitized=${4:-}
 mkdir -p "$shots"
 
-main_window() { windows_named "Quorvel IDE v1.0" | head -n 1; }
+main_window() { windows_named "$caption" | head -n 1; }
 dialog() { windows_named "Save As" | head -n 1; }
-box() { windows_named "Quorvel_ide_1_0" | head -n 1; }
+box() { windows_named "$title" | head -n 1; }
 
 # answers WHAT WINDOW: the window's client answers a ping within a second.
 answers() {
@@ -37,7 +37,7 @@ open_dialog() {
     wait_until 20 window_named "Save As"
 }
 
-no_box() { wait_until 20 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"; }
+no_box() { wait_until 20 bash -c "! xdotool search --onlyvisible --name '^$title\$'"; }
 
 # ends_with SIGNAL WHAT: sends the signal and checks the exit status.
 ends_with() {
@@ -67,7 +67,7 @@ ASAN_OPTIONS=detect_leaks=0 strace -f -qq --seccomp-bpf -e trace=open,openat,ope
     >"$e2e_work/program.out" 2>"$e2e_work/program.err" &
 program_pid=$!
 started_pids+=("$program_pid")
-check "the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up" wait_until 20 window_named "$caption"
 check "Save opens the dialog" open_dialog
 for path in /proc/kmsg /proc/self/status /dev/kmsg /dev/zero "$fifo_folder/no writer"; do
     x_type_into_dialog "$path"
@@ -80,7 +80,7 @@ done
 screenshot "$(frame_of "$(dialog)")" "$shots/dialog-fifo-folder.png"
 # Saved to, the FIFO without a reader is refused at once.
 type_into_dialog "no writer"
-check "saving to the FIFO brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
+check "saving to the FIFO brings up the error box" wait_until 20 window_named "$title"
 answers "the error box" "$(box)"
 key "$(box)" Return
 check "OK closes the box" no_box
@@ -97,7 +97,7 @@ check "no file typed or listed was opened but to save to it" test -z "$opened"
 (ulimit -n 15 && exec "$program") >"$e2e_work/low.out" 2>&1 &
 program_pid=$!
 started_pids+=("$program_pid")
-check "under ulimit -n 15, the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
+check "under ulimit -n 15, the main window comes up" wait_until 20 window_named "$caption"
 if open_dialog; then
     x_type_into_dialog /proc/kmsg
     answers "under ulimit -n 15, the dialog" "$(dialog)"
@@ -121,7 +121,7 @@ fi
 # its helper threads.) The limit is set from the start: what a first run holds once its window is
 # up and its dialog made, and a few more, fewer than making the dialog takes.
 start_program "$program"
-check "the main window comes up again" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up again" wait_until 20 window_named "$caption"
 wait_until 20 bash -c "[ -n \"\$(xdotool search --name '^Save As\$' 2>/dev/null)\" ]" || true
 held=$(descriptors_in_use "$program_pid")
 ends_with TERM "once its dialog is made"
@@ -129,7 +129,7 @@ prlimit --nofile="$((held + 4))" "$program" >"$e2e_work/program.out" 2>"$e2e_wor
 program_pid=$!
 started_pids+=("$program_pid")
 check "under a limit of $((held + 4)) descriptors, the main window comes up" \
-    wait_until 20 window_named "Quorvel IDE v1.0"
+    wait_until 20 window_named "$caption"
 check "with too few descriptors left, the program reads Alt+S" key_read "$(main_window)" alt+s
 answers "with too few descriptors left, the main window" "$(main_window)"
 # Once the program has answered after the key, a dialog it made would have its window, shown or not.
@@ -140,7 +140,7 @@ ends_with HUP "with too few descriptors left"
 # With the dialog made once and then no descriptor left, the Save itself reports the failure. (The
 # limit comes down with the dialog up and painted, so that Qt's painting has its helper threads.)
 start_program "$program"
-check "the main window comes up a third time" wait_until 20 window_named "Quorvel IDE v1.0"
+check "the main window comes up a third time" wait_until 20 window_named "$caption"
 check "Save opens the dialog once" open_dialog
 type_into_dialog "$e2e_work/before.txt"
 check "a Save works before the limit is used up" wait_until 20 test -f "$e2e_work/before.txt"
@@ -149,7 +149,7 @@ x_type_into_dialog "$e2e_work/after.txt"
 prlimit --pid "$program_pid" --nofile="$(descriptors_in_use "$program_pid")":
 answers "with no descriptor left, the dialog" "$(dialog)"
 x_accept_dialog
-check "the Save brings up the error box" wait_until 20 window_named "Quorvel_ide_1_0"
+check "the Save brings up the error box" wait_until 20 window_named "$title"
 screenshot "$(frame_of "$(box)")" "$shots/error-box-too-many-open-files.png"
 answers "with no descriptor left, the error box" "$(box)"
 key "$(box)" Return

@@ -35,11 +35,11 @@ for way in QT_SCALE_FACTOR Xft.dpi; do
             [ "$manager" = with-wm ] && start_window_manager
             case_name="$way, scale $scale, $([ "$manager" = with-wm ] && echo with || echo without) a window manager"
             start_program "$program"
-            if ! wait_until 20 window_named "Quorvel IDE v1.0"; then
+            if ! wait_until 20 window_named "$caption"; then
                 fail "$case_name: no main window"
                 continue
             fi
-            main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+            main=$(windows_named "$caption" | head -n 1)
             read -r x y w h < <(geometry "$(frame_of "$main")")
             expected="$(scaled 416 "$scale") $(scaled 232 "$scale") $(scaled 555 "$scale") $(scaled 477 "$scale")"
             echo "$case_name: outer frame $x,$y ${w}x$h"
@@ -54,12 +54,12 @@ for way in QT_SCALE_FACTOR Xft.dpi; do
                 [ "$scale" = 2 ] && [ "$way" = Xft.dpi ] \
                     && screenshot "$(frame_of "$(windows_named "Save As" | head -n 1)")" "$shots/save-dialog-scale-2.png"
                 type_into_dialog "$e2e_work/no such folder/file.txt"
-                wait_until 10 window_named "Quorvel_ide_1_0" || fail "$case_name: no error box"
-                read -r _ _ w _ < <(geometry "$(windows_named "Quorvel_ide_1_0" | head -n 1)")
+                wait_until 10 window_named "$title" || fail "$case_name: no error box"
+                read -r _ _ w _ < <(geometry "$(windows_named "$title" | head -n 1)")
                 box_width[$way $scale]=$w
                 [ "$scale" = 2 ] && [ "$way" = Xft.dpi ] \
-                    && screenshot "$(frame_of "$(windows_named Quorvel_ide_1_0 | head -n 1)")" "$shots/error-box-scale-2.png"
-                close_window Quorvel_ide_1_0 Return || fail "$case_name: the box did not close"
+                    && screenshot "$(frame_of "$(windows_named "$title" | head -n 1)")" "$shots/error-box-scale-2.png"
+                close_window "$title" Return || fail "$case_name: the box did not close"
             fi
             kill -TERM "$program_pid"
             wait_exit "$program_pid" 20

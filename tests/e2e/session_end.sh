@@ -34,7 +34,7 @@ start_session_manager() {
 # accepted) or box (a failed Save's error box up).
 bring_to() {
     local main
-    main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+    main=$(windows_named "$caption" | head -n 1)
     [ "$1" = idle ] && return
     key "$main" alt+s
     wait_until 10 window_named "Save As" || return 1
@@ -43,7 +43,7 @@ bring_to() {
         return
     fi
     type_into_dialog "$work/no such folder/file.txt"
-    wait_until 10 window_named "Quorvel_ide_1_0"
+    wait_until 10 window_named "$title"
 }
 
 for ending in "the X server ends" "the session manager is killed" "the session manager shuts down" "SIGHUP"; do
@@ -52,7 +52,7 @@ for ending in "the X server ends" "the session manager is killed" "the session m
         unset SESSION_MANAGER ICEAUTHORITY
         case $ending in "the session manager"*) start_session_manager || continue ;; esac
         start_program "$program"
-        wait_until 20 window_named "Quorvel IDE v1.0" || { fail "no main window ($state, $ending)"; continue; }
+        wait_until 20 window_named "$caption" || { fail "no main window ($state, $ending)"; continue; }
         bring_to "$state" || { fail "could not bring the program to $state"; continue; }
         case $ending in
         "the X server ends") kill -TERM "$xvfb_pid" ;;

@@ -22,7 +22,7 @@ snapshot() {
     (cd "$1" && find . -printf '%p %y %s %m\n' | sort && find . -type f -exec sha256sum {} + | sort -k 2)
 }
 
-main_window() { windows_named "Quorvel IDE v1.0" | head -n 1; }
+main_window() { windows_named "$caption" | head -n 1; }
 
 # A first Escape may only close the name's completion list.
 cancel_dialog() {
@@ -59,15 +59,15 @@ run_once() {
     local launcher=$!
     started_pids+=("$launcher")
 
-    check "$name: the main window comes up" wait_until 60 window_named "Quorvel IDE v1.0"
+    check "$name: the main window comes up" wait_until 60 window_named "$caption"
     check "$name: Save opens the dialog" open_dialog
     type_into_dialog "$chosen"
     check "$name: a Save makes the chosen file" wait_until 30 test -f "$chosen"
     check "$name: Save opens the dialog again" open_dialog
     type_into_dialog "$run/files/no such folder/file.txt"
-    check "$name: a failing Save shows its box" wait_until 30 window_named "Quorvel_ide_1_0"
-    key "$(windows_named "Quorvel_ide_1_0" | head -n 1)" Return
-    check "$name: OK closes the box" wait_until 30 bash -c "! xdotool search --onlyvisible --name '^Quorvel_ide_1_0\$'"
+    check "$name: a failing Save shows its box" wait_until 30 window_named "$title"
+    key "$(windows_named "$title" | head -n 1)" Return
+    check "$name: OK closes the box" wait_until 30 bash -c "! xdotool search --onlyvisible --name '^$title\$'"
     check "$name: Save opens the dialog a third time" open_dialog
     x_type_into_dialog "$run/files/cancelled.txt"
     check "$name: Escape cancels it" cancel_dialog

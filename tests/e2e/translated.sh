@@ -41,8 +41,8 @@ dialog_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null; }
 
 # German.
 start_in de_DE.UTF-8 "$program"
-check "German: the main window comes up under its caption, the product's name" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "German: the main window comes up under its caption, the product's name" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
 check "German: the menu command reads Speichern" wait_until 20 has_text "menu item" "Speichern"
 screenshot "$(frame_of "$main")" "$shots/de-main-window.png"
@@ -54,15 +54,15 @@ if [ -n "$dialog" ]; then
     screenshot "$(frame_of "$dialog")" "$shots/de-save-dialog.png"
     type_into_dialog "$e2e_work/kein Ordner/datei.txt" "Speichern unter"
 fi
-check "German: a missing folder shows one box under the title" wait_until 10 window_named "Quorvel_ide_1_0"
-box=$(windows_named "Quorvel_ide_1_0" | head -n 1)
+check "German: a missing folder shows one box under the title" wait_until 10 window_named "$title"
+box=$(windows_named "$title" | head -n 1)
 check "German: the box says Ungültiger Dateiname, with a full stop" wait_until 10 has_text "label" "Ungültiger Dateiname."
 check "German: its button is OK" has_text "push button" "OK"
 if [ -n "$box" ]; then
     screenshot "$(frame_of "$box")" "$shots/de-error-box.png"
     key "$box" Return
 fi
-check "German: OK closes the box" wait_until 10 dialog_gone Quorvel_ide_1_0
+check "German: OK closes the box" wait_until 10 dialog_gone "$title"
 key "$main" alt+s
 check "German: the window works again after the box" wait_until 10 window_named "Speichern unter"
 key "$(windows_named 'Speichern unter' | head -n 1)" Escape
@@ -71,8 +71,8 @@ close_with_alt_f4 "$main" "German: closing the window gives status 0"
 
 # LANG=C: the built-in texts, Qt's English included, although the modules are there.
 start_in C "$program"
-check "C: the main window comes up" wait_until 20 window_named "Quorvel IDE v1.0"
-main=$(windows_named "Quorvel IDE v1.0" | head -n 1)
+check "C: the main window comes up" wait_until 20 window_named "$caption"
+main=$(windows_named "$caption" | head -n 1)
 check "C: the menu command reads Save" wait_until 20 has_text "menu item" "Save"
 key "$main" alt+s
 check "C: Alt+S opens the save dialog, in English" wait_until 10 window_named "Save As"
@@ -81,16 +81,16 @@ if [ -n "$dialog" ]; then
     type_into_dialog "$e2e_work/no folder/file.txt"
 fi
 check "C: the box says Invalid filename, with a full stop" wait_until 10 has_text "label" "Invalid filename."
-key "$(windows_named Quorvel_ide_1_0 | head -n 1)" Return
-wait_until 10 dialog_gone Quorvel_ide_1_0 || true
+key "$(windows_named "$title" | head -n 1)" Return
+wait_until 10 dialog_gone "$title" || true
 close_with_alt_f4 "$main" "C: status 0"
 
-# An installed tree, moved elsewhere: the module is found in ../share/quorvel-ide/.
+# An installed tree, moved elsewhere: the module is found in the package's folder under ../share/.
 tree=$e2e_work/tree
-mkdir -p "$tree/bin" "$tree/share/quorvel-ide"
+mkdir -p "$tree/bin" "$tree/share/$package"
 cp "$program" "$tree/bin/"
 name=$(basename "$program")
-cp "$(dirname "$program")/$name.fr" "$tree/share/quorvel-ide/"
+cp "$(dirname "$program")/$name.fr" "$tree/share/$package/"
 start_in fr_FR.UTF-8 "$tree/bin/$name"
 check "installed tree: the French module is found in share/" wait_until 20 has_text "menu item" "Enregistrer"
 kill "$program_pid"

@@ -102,7 +102,7 @@ log="$e2e_work/headless.log"
 start_on_wayland headless "$log"
 check "the main window gives its window geometry" wait_until 20 grep -q 'set_window_geometry' "$log"
 check "its app id is the desktop entry's name" grep -q "set_app_id(\"$app_id\")" "$log"
-check "its title is the caption" grep -q 'set_title("Quorvel IDE v1.0")' "$log"
+check "its title is the caption" grep -qF "set_title(\"$caption\")" "$log"
 main_geometries "$log" | sort -u >"$e2e_work/geometries"
 echo "window geometries: $(tr '\n' ';' <"$e2e_work/geometries")"
 check "its outer size, Qt's own decorations included, is 555 x 477 from the first frame on" \
@@ -117,7 +117,7 @@ start_display
 unset QT_QPA_PLATFORM
 start_weston both headless-backend.so
 WAYLAND_DISPLAY=both start_program "$program"
-check "with both, the window opens on the X display" wait_until 20 window_named "Quorvel IDE v1.0"
+check "with both, the window opens on the X display" wait_until 20 window_named "$caption"
 kill -TERM "$program_pid"
 wait_exit "$program_pid" 20
 log="$e2e_work/told.log"
@@ -125,7 +125,7 @@ WAYLAND_DISPLAY=both WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program" >"$e2e_w
 program_pid=$!
 started_pids+=("$program_pid")
 check "QT_QPA_PLATFORM=wayland makes it a Wayland client" wait_until 20 grep -q "set_app_id(\"$app_id\")" "$log"
-check "and it opens no X window" test -z "$(windows_named 'Quorvel IDE v1.0')"
+check "and it opens no X window" test -z "$(windows_named "$caption")"
 kill -TERM "$program_pid"
 wait_exit "$program_pid" 20
 kill "$weston_pid"
@@ -149,7 +149,7 @@ check "the window is drawn at 555 x 477, its decorations included" \
 read -r _ _ x y < <(drawn_box) || true
 import -window "$output" "$e2e_work/output.png"
 convert "$e2e_work/output.png" -crop "555x477+$x+$y" "$shots/wayland-window.png"
-main=$(toplevel_titled "$log" "Quorvel IDE v1.0")
+main=$(toplevel_titled "$log" "$caption")
 
 # weston gives the keyboard to the window it activates once its own X window has the focus; a
 # window mapped before that gets it from a click into its empty client area.
@@ -170,16 +170,16 @@ check "the dialog's parent is the main window" test "$(parent_of_titled "$log" "
 wait_until 20 not main_has_keyboard "$log" || true
 xdotool type --delay 5 "$e2e_work/no such folder/file"
 xdotool key --clearmodifiers Return
-check "a failing Save shows one box" wait_until 20 titled_count_reaches "$log" "Quorvel_ide_1_0" 1
+check "a failing Save shows one box" wait_until 20 titled_count_reaches "$log" "$title" 1
 check "the box's parent is the main window" \
-    test "$(parent_of_titled "$log" "Quorvel_ide_1_0" 1)" = "xdg_toplevel@$main"
+    test "$(parent_of_titled "$log" "$title" 1)" = "xdg_toplevel@$main"
 check "the dialog has closed" titled_gone "$log" "Save As" 1
-check "and the box is the only one" not titled_count_reaches "$log" "Quorvel_ide_1_0" 2
+check "and the box is the only one" not titled_count_reaches "$log" "$title" 2
 wait_until 20 not main_has_keyboard "$log" || true
 sleep 0.5  # the box's first frame; what is checked is only the picture
 import -window "$output" "$shots/wayland-error-box.png"
 xdotool key --clearmodifiers Return
-check "OK closes the box" wait_until 20 titled_gone "$log" "Quorvel_ide_1_0" 1
+check "OK closes the box" wait_until 20 titled_gone "$log" "$title" 1
 check "the main window has the keyboard again" wait_until 20 main_has_keyboard "$log"
 xdotool key --clearmodifiers alt+s
 check "Alt+S opens the dialog again" wait_until 20 titled_count_reaches "$log" "Save As" 2

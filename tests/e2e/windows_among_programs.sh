@@ -114,7 +114,7 @@ for length in 259 260 300 1000; do
     else
         fail "a $length-character path made neither a file nor a box"
     fi
-    check "after the $length-character path, the program is running" kill -0 "$program_pid"
+    check "after the $length-character path, the program is running" x_running "$program_pid"
     check "and the dialog is closed" no_dialog
     [ ! -f "$files/$name" ] || rm "$files/$name"
 done

@@ -177,7 +177,7 @@ check "restoring the application brings the main window back" wait_until 20 view
 # and sometimes loses it on the way: the window is activated here as a click on it would.
 check "and it works: Alt+S opens the dialog" open_dialog alt+s
 check "Escape closes it" close_dialog_with_escape
-check "the program is still running" kill -0 "$program_pid"
+check "the program is still running" x_running "$program_pid"
 
 key "$main" alt+F4
 wait_exit "$program_pid" 30

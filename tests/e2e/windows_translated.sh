@@ -17,8 +17,6 @@ name=$(basename "$program" .exe)
 modules=$(dirname "$program")
 
 wine_setup
-title=Quorvel_ide_1_0
-caption="Quorvel IDE v1.0"
 
 # A German locale for Wine to take the user's language from, where the Wine user can read it.
 mkdir -p "$files/locale"
