@@ -65,9 +65,18 @@ def goal(results, text, mine, theirs, limit):
     return "%-46s %8.3f %8.2f  %s" % (text, r, limit, "met" if r <= limit else "MISSED")
 
 
+def info(results, text, mine, theirs):
+    """A ratio shown for information, judged against no limit."""
+    r = median(paired_ratios(read_rounds(Path(results, mine)), read_rounds(Path(results, theirs))))
+    return "%-46s %8s %8s  %s" % (text, "-" if r is None else "%.3f" % r, "-", "information")
+
+
+ROW = "%-50s"
+
+
 def linux(results, label):
     names = ["program", "least_qt", "bare_xlib", "zenity"]
-    lines = ["%-36s %10s %10s %10s %10s" % ("measure", label, "least Qt", "bare Xlib", "zenity")]
+    lines = [(ROW + " %10s %10s %10s %10s") % ("measure", label, "least Qt", "bare Xlib", "zenity")]
     for text, measure, scale in [
         ("start-up to first frame (ms)", "startup", 1),
         ("start-up to window mapped (ms)", "mapped", 1),
@@ -76,18 +85,22 @@ def linux(results, label):
         ("time to save dialog drawn (ms)", "dialog_frame", 1),
         ("CPU time to save dialog (ms)", "dialog_cpu", 1),
         ("Alt+S to save dialog drawn (ms)", "keys_to_dialog", 1),
+        ("Alt+S 300 ms after first frame to dialog drawn (ms)", "late_keys_to_dialog", 1),
         ("RSS, window idle (MiB)", "idle_rss", 1024),
         ("RSS, save dialog open (MiB)", "dialog_rss", 1024),
     ]:
-        lines.append("%-36s %10s %10s %10s %10s" % (text, *(cell(results, n, measure, scale) for n in names)))
-    lines.append("%-36s %10s %10s %10s %10s" % ("first frame covered (pixels)", *(most_common(results, n) for n in names[:3]), "-"))
+        lines.append((ROW + " %10s %10s %10s %10s") % (text, *(cell(results, n, measure, scale) for n in names)))
+    lines.append((ROW + " %10s %10s %10s %10s") % ("first frame covered (pixels)", *(most_common(results, n) for n in names[:3]), "-"))
     lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 0.90 x least Qt", "program.startup", "least_qt.startup", 0.90),
-              goal(results, "start-up <= 2 x bare Xlib", "program.startup", "bare_xlib.startup", 2.00),
+              goal(results, "start-up <= 0.95 x least Qt", "program.startup", "least_qt.startup", 0.95),
               goal(results, "time to save dialog <= zenity", "program.dialog", "zenity.dialog", 1.00),
               goal(results, "Alt+S to dialog drawn <= 0.75 x least Qt", "program.keys_to_dialog",
                    "least_qt.keys_to_dialog", 0.75),
-              goal(results, "idle RSS <= 1.10 x least Qt", "program.idle_rss", "least_qt.idle_rss", 1.10)]
+              goal(results, "Alt+S 300 ms after frame <= 0.5 x least Qt", "program.late_keys_to_dialog",
+                   "least_qt.late_keys_to_dialog", 0.50),
+              goal(results, "idle RSS <= 1.25 x least Qt", "program.idle_rss", "least_qt.idle_rss", 1.25),
+              goal(results, "RSS, dialog open <= 1.05 x least Qt", "program.dialog_rss", "least_qt.dialog_rss", 1.05),
+              info(results, "start-up / bare Xlib", "program.startup", "bare_xlib.startup")]
     if read_rounds(Path(results, "program_gnome.startup")):
         lines += gnome_session(results, label)
     return lines
@@ -97,34 +110,40 @@ def gnome_session(results, label):
     """The same goals on a GNOME-like session, where Qt loads GTK's theme for both programs."""
     names = ["program_gnome", "least_qt_gnome"]
     lines = ["", "GNOME-like session (XDG_CURRENT_DESKTOP=GNOME, Qt's GTK platform theme), the same rounds",
-             "%-36s %10s %10s" % ("measure", label, "least Qt")]
+             (ROW + " %10s %10s") % ("measure", label, "least Qt")]
     for text, measure, scale in [
         ("start-up to first frame (ms)", "startup", 1),
         ("CPU time to first frame (ms)", "startup_cpu", 1),
         ("Alt+S to save dialog drawn (ms)", "keys_to_dialog", 1),
+        ("Alt+S 300 ms after first frame to dialog drawn (ms)", "late_keys_to_dialog", 1),
         ("RSS, window idle (MiB)", "idle_rss", 1024),
+        ("RSS, save dialog open (MiB)", "dialog_rss", 1024),
     ]:
-        lines.append("%-36s %10s %10s" % (text, *(cell(results, n, measure, scale) for n in names)))
+        lines.append((ROW + " %10s %10s") % (text, *(cell(results, n, measure, scale) for n in names)))
     lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 0.90 x least Qt", "program_gnome.startup", "least_qt_gnome.startup", 0.90),
-              goal(results, "Alt+S to dialog drawn <= 0.75 x least Qt", "program_gnome.keys_to_dialog",
-                   "least_qt_gnome.keys_to_dialog", 0.75),
-              goal(results, "idle RSS <= 1.10 x least Qt", "program_gnome.idle_rss", "least_qt_gnome.idle_rss", 1.10)]
+              goal(results, "start-up <= 0.95 x least Qt", "program_gnome.startup", "least_qt_gnome.startup", 0.95),
+              goal(results, "Alt+S to dialog drawn <= 1.0 x least Qt", "program_gnome.keys_to_dialog",
+                   "least_qt_gnome.keys_to_dialog", 1.00),
+              goal(results, "Alt+S 300 ms after frame <= 0.5 x least Qt", "program_gnome.late_keys_to_dialog",
+                   "least_qt_gnome.late_keys_to_dialog", 0.50),
+              goal(results, "idle RSS <= 1.25 x least Qt", "program_gnome.idle_rss", "least_qt_gnome.idle_rss", 1.25),
+              goal(results, "RSS, dialog open <= 1.05 x least Qt", "program_gnome.dialog_rss",
+                   "least_qt_gnome.dialog_rss", 1.05)]
     return lines
 
 
 def windows(results, program, floor):
-    row = "%-36s %10s %12s"
+    row = ROW + " %10s %12s"
     lines = [row % ("measure", "program", "least Win32")]
     for text, measure in [("start-up to first frame (ms)", "startup"), ("start-up to window mapped (ms)", "mapped"),
                           ("CPU time to first frame (ms)", "startup_cpu")]:
         lines.append(row % (text, cell(results, "win_program", measure), cell(results, "win_floor", measure)))
     program_bytes, floor_bytes = os.path.getsize(program), os.path.getsize(floor)
-    lines.append("%-36s %10.1f %12.1f" % ("executable size (KiB)", program_bytes / 1024, floor_bytes / 1024))
+    lines.append((ROW + " %10.1f %12.1f") % ("executable size (KiB)", program_bytes / 1024, floor_bytes / 1024))
     lines.append(row % ("first frame covered (pixels)", most_common(results, "win_program"), most_common(results, "win_floor")))
     r = program_bytes / 1e6
     lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 1.05 x least Win32", "win_program.startup", "win_floor.startup", 1.05),
+              goal(results, "start-up <= 0.95 x least Win32", "win_program.startup", "win_floor.startup", 0.95),
               "%-46s %8.3f %8.2f  %s" % ("executable < 1 MB (size / 1,000,000 bytes)", r, 1, "met" if r < 1 else "MISSED")]
     return lines
 

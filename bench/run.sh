@@ -67,7 +67,7 @@ if [ -z "$saves" ]; then
 fi
 [[ $saves =~ ^[1-9][0-9]+$ ]] || { echo "bench: --saves wants a whole number of at least 10" >&2; exit 64; }
 
-fail() {
+die() {
     echo "bench: $*" >&2
     exit 1
 }
@@ -89,7 +89,7 @@ if [ -z "$program" ]; then
         stand_in=1
     fi
 fi
-[ -x "$program" ] || fail "no program at $program"
+[ -x "$program" ] || die "no program at $program"
 program=$(realpath "$program")
 
 # On a shared machine the display, the window manager, the watcher and the programs would
@@ -102,25 +102,22 @@ results=$work/results
 mkdir -p "$results" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 
+# The private display and the helpers every script shares: x_running, wait_until.
+source tools/x-session.sh
+
 # Every process this script starts, by pid; each is ended and reaped before its pid is forgotten,
 # so a recycled pid is never signalled.
 started=()
 
-alive() {
-    local state
-    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-
 stop() {
     local pid=$1 waited=0
-    if alive "$pid"; then
+    if x_running "$pid"; then
         kill -TERM "$pid" 2>/dev/null || true
-        while alive "$pid" && [ $waited -lt 100 ]; do
+        while x_running "$pid" && [ $waited -lt 100 ]; do
             sleep 0.05
             waited=$((waited + 1))
         done
-        alive "$pid" && kill -KILL "$pid" 2>/dev/null
+        x_running "$pid" && kill -KILL "$pid" 2>/dev/null
     fi
     wait "$pid" 2>/dev/null || true
     local kept=()
@@ -141,20 +138,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Waits up to $1 seconds for the command after it to succeed.
-await() {
-    local limit=$(($1 * 20)) tries=0
-    shift
-    until "$@"; do
-        tries=$((tries + 1))
-        [ $tries -lt $limit ] || return 1
-        sleep 0.05
-    done
-}
-
 # A display of its own, as the tests make theirs; the window manager comes below, in the clean
 # environment every measured program has.
-source tools/x-session.sh
 x_session_start --no-window-manager --screen 1280x1024x24
 display=$DISPLAY
 
@@ -166,7 +151,7 @@ clean_env=(env -i "PATH=$PATH" "DISPLAY=$display" "HOME=$work/home" "XDG_RUNTIME
 "${clean_env[@]}" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 started+=("$!")
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-await 10 wm_ready || fail "openbox did not take the display (see $work/openbox.log)"
+wait_until 10 wm_ready || die "openbox did not take the display (see $work/openbox.log)"
 
 # The CPU time a process has had so far, all its threads together, in milliseconds: the work of a
 # start-up, which a busy machine stretches far less than the wall time.
@@ -179,84 +164,110 @@ cpu_ms() {
     [ "$total" -eq 0 ] || printf '%d.%03d' $((total / 1000000)) $((total / 1000 % 1000))
 }
 
+# What trial reads of xwait's report, and writes down for the program NAME of the trial's round.
+# Each line of a results file is "ROUND VALUE", so that programs can be paired by round.
+record() { if [ -n "$2" ]; then echo "$round $2" >>"$results/$name.$1"; fi; }
+value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
+keys_to_dialog_frame() {
+    awk -v k="$(value keys_ms)" -v d="$(value dialog_frame_ms)" 'BEGIN {if (k != "" && d != "") printf "%.3f", d - k}'
+}
+
 # trial NAME KIND -- COMMAND...: one launch, measured. KIND "startup" waits for the main window's
 # first frame, then lets it idle and reads its memory. KIND "dialog" presses Alt+S once the main
 # window is drawn and waits for the save dialog; for zenity the dialog is its first window.
+# KIND "late_dialog" presses Alt+S 300 ms after the first frame, as soon as a person could.
+# COMMAND starts through "${launcher[@]}" STAMP, which writes the exec's stamp to the file STAMP
+# (bin/stampexec, under Wine run as the Wine user); KIND "wine_startup" is "startup" without the
+# memory, which the launcher's process does not show.
 # Appends to results/NAME.METRIC, or to results/NAME.KIND.failed when something never came.
 trial() {
     local name=$1 kind=$2
     shift 3
     local match=(--title "$QUORVEL_CAPTION") extra=()
     [ "$name" = zenity ] && match=(--class zenity)
-    [ "$kind" = dialog ] && [ "$name" != zenity ] && extra=(--save-dialog)
-    rm -f "$work/ready" "$work/stamp"
+    case $kind in
+        dialog) [ "$name" = zenity ] || extra=(--save-dialog) ;;
+        late_dialog) extra=(--save-dialog --key-delay 300) ;;
+    esac
+    rm -f "$work/ready" "$stamp"
 
     timeout -k 2 $((timeout + 5)) "$bin/xwait" "${match[@]}" "${extra[@]}" --timeout "$timeout" \
-        --since-file "$work/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
+        --since-file "$stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
     local watcher=$!
     started+=("$watcher")
-    if ! await 10 test -e "$work/ready"; then
+    if ! wait_until 10 test -e "$work/ready"; then
         stop "$watcher"
-        fail "xwait did not start: $(cat "$work/xwait.err")"
+        die "xwait did not start: $(cat "$work/xwait.err")"
     fi
 
-    "${clean_env[@]}" "${session_env[@]}" "$bin/stampexec" "$work/stamp" "$@" >>"$work/$name.log" 2>&1 &
+    "${launcher[@]}" "$stamp" "$@" >>"$work/$name.log" 2>&1 &
     local pid=$!
     started+=("$pid")
     local status=0
     wait "$watcher" || status=$?
     stop "$watcher"
 
-    if [ $status -eq 0 ]; then
-        local cpu
-        cpu=$(cpu_ms "$pid")
+    if [ $status -ne 0 ]; then
+        echo "round $round: $(cat "$work/xwait.err")" >>"$results/$name.$kind.failed"
+        stop "$pid"
+        return
+    fi
+    local cpu rss=
+    cpu=$(cpu_ms "$pid")
+    if [ "$kind" != wine_startup ]; then
         sleep "$settle"
-        local rss
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-        # Each line of a results file is "ROUND VALUE", so that programs can be paired by round.
-        record() { if [ -n "$2" ]; then echo "$round $2" >>"$results/$name.$1"; fi; }
-        value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
-        if [ "$kind" = startup ]; then
+    fi
+    case $kind in
+        startup | wine_startup)
             record startup "$(value frame_ms)"
             record startup_cpu "$cpu"
             record mapped "$(value mapped_ms)"
             record frame_area "$(value frame_area)"
             record idle_rss "$rss"
-        elif [ "$name" = zenity ]; then
-            record dialog "$(value mapped_ms)"
-            record dialog_frame "$(value frame_ms)"
+            ;;
+        late_dialog) record late_keys_to_dialog "$(keys_to_dialog_frame)" ;;
+        dialog)
+            if [ "$name" = zenity ]; then
+                record dialog "$(value mapped_ms)"
+                record dialog_frame "$(value frame_ms)"
+            else
+                record dialog "$(value dialog_mapped_ms)"
+                record dialog_frame "$(value dialog_frame_ms)"
+                record keys_to_dialog "$(keys_to_dialog_frame)"
+            fi
             record dialog_cpu "$cpu"
             record dialog_rss "$rss"
-        else
-            record dialog "$(value dialog_mapped_ms)"
-            record dialog_frame "$(value dialog_frame_ms)"
-            record keys_to_dialog "$(awk -v k="$(value keys_ms)" -v d="$(value dialog_frame_ms)" 'BEGIN {if (k != "" && d != "") printf "%.3f", d - k}')"
-            record dialog_cpu "$cpu"
-            record dialog_rss "$rss"
-        fi
-    else
-        { echo "round $round: $(cat "$work/xwait.err")"; } >>"$results/$name.$kind.failed"
-    fi
+            ;;
+    esac
     stop "$pid"
 }
 
-# What a session adds to the clean environment: nothing, but for the GNOME-like session's trials.
-session_env=()
+# How a Linux trial starts its program: in the clean environment, and on the GNOME-like session's
+# trials with that desktop named.
+stamp=$work/stamp
+launcher=("${clean_env[@]}" "$bin/stampexec")
 
 # The trials of one program, by name.
 measure() {
     case $1 in
         program_gnome | least_qt_gnome)
             # A GNOME-like session, where Qt takes GTK's theme and loads GTK itself.
-            session_env=(XDG_CURRENT_DESKTOP=GNOME)
+            launcher=("${clean_env[@]}" XDG_CURRENT_DESKTOP=GNOME "$bin/stampexec")
             local exe=$program
             [ "$1" = program_gnome ] || exe=$bin/least_qt
             trial "$1" startup -- "$exe"
             trial "$1" dialog -- "$exe"
-            session_env=()
+            trial "$1" late_dialog -- "$exe"
+            launcher=("${clean_env[@]}" "$bin/stampexec")
             ;;
-        program) trial program startup -- "$program"; trial program dialog -- "$program" ;;
-        least_qt) trial least_qt startup -- "$bin/least_qt"; trial least_qt dialog -- "$bin/least_qt" ;;
+        program | least_qt)
+            local exe=$program
+            [ "$1" = program ] || exe=$bin/least_qt
+            trial "$1" startup -- "$exe"
+            trial "$1" dialog -- "$exe"
+            trial "$1" late_dialog -- "$exe"
+            ;;
         bare_xlib) trial bare_xlib startup -- "$bin/bare_xlib" ;;
         zenity) trial zenity dialog -- zenity --file-selection --save ;;
     esac
@@ -287,9 +298,8 @@ if [ $linux_part -eq 1 ]; then
             for ((i = ${#programs[@]} - 1; i >= 0; i--)); do order+=("${programs[i]}"); done
         fi
         for name in "${order[@]}"; do measure "$name"; done
-        printf '\rround %d of %d' "$round" "$rounds" >&2
+        printf 'round %d of %d\n' "$round" "$rounds" >&2
     done
-    echo >&2
 
 
     label=program
@@ -304,7 +314,7 @@ if [ $linux_part -eq 1 ]; then
     echo "priority: nice $(nice)"
     echo "load average: $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
     echo
-    python3 "$report" linux "$results" "$label" || fail "the figures could not be read"
+    python3 "$report" linux "$results" "$label" || die "the figures could not be read"
 
     # Where the program's start-up goes, so that a missed goal shows what grew.
     echo
@@ -337,11 +347,11 @@ if [ $file_step -eq 1 ]; then
     # Repetitions of all six interleaved at random, for the same reason as the rounds above.
     TMPDIR=$work timeout 900 "$bin/file_step_bench" --benchmark_repetitions=$reps \
         --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true --benchmark_min_time=$min_time --benchmark_format=csv \
-        >"$work/file_step.csv" 2>"$work/file_step.err" || fail "the file step benchmark failed: $(cat "$work/file_step.err")"
+        >"$work/file_step.csv" 2>"$work/file_step.err" || die "the file step benchmark failed: $(cat "$work/file_step.err")"
     TMPDIR=$work "$(dirname "$0")/file_step/count_syscalls.sh" "$bin/file_step_once" "$work/syscalls.txt" \
-        || fail "counting the file step's system calls failed"
+        || die "counting the file step's system calls failed"
 
-    python3 "$report" file-step "$work/file_step.csv" "$work/syscalls.txt" || fail "the file step's figures could not be read"
+    python3 "$report" file-step "$work/file_step.csv" "$work/syscalls.txt" || die "the file step's figures could not be read"
 fi
 
 if [ $growth -eq 1 ]; then
@@ -379,7 +389,7 @@ if [ $growth -eq 1 ]; then
                 for name in save_growth least_qt_saves; do
                     echo "$name: $(grep -v '^This plugin does not support' "$work/$name.err" | tail -n 5)" >&2
                 done
-                fail "a growth series failed"
+                die "a growth series failed"
             fi
             kept=()
             for pid in "${remaining[@]}"; do [ "$pid" = "$finished" ] || kept+=("$pid"); done
@@ -388,7 +398,7 @@ if [ $growth -eq 1 ]; then
         for pid in "${series[@]}"; do stop "$pid"; done
         exec 7>&- 8>&-
         python3 "$report" growth "$work/save_growth.out" "$work/least_qt_saves.out" "$saves" ||
-            fail "the growth series' figures could not be read"
+            die "the growth series' figures could not be read"
     fi
 fi
 
@@ -400,16 +410,16 @@ if [ $wine_part -eq 1 ]; then
     else
         # The floor is built only where the build says so; an older build folder may not yet.
         if ! grep -qx 'QUORVEL_BUILD_BENCH:BOOL=ON' "$windows_build/CMakeCache.txt" 2>/dev/null; then
-            cmake --preset windows >/dev/null || fail "configuring the Windows build failed"
+            cmake --preset windows >/dev/null || die "configuring the Windows build failed"
         fi
-        cmake --build --preset windows --target "$QUORVEL_EXECUTABLE" least_win32 >/dev/null || fail "the Windows build failed"
+        cmake --build --preset windows --target "$QUORVEL_EXECUTABLE" least_win32 >/dev/null || die "the Windows build failed"
         windows_program=$windows_build/app/$QUORVEL_EXECUTABLE.exe
         windows_floor=$windows_build/bench/least_win32.exe
 
         # Wine runs as an ordinary user with a prefix of its own, made for this run. That user
         # must reach what it runs and write the stamp, so they are copied to a folder it may use.
         wine_key=$work/wine
-        tools/wine-test-env.sh setup "$wine_key" >"$work/wine-setup.log" 2>&1 || fail "making the Wine prefix failed (see $work/wine-setup.log)"
+        tools/wine-test-env.sh setup "$wine_key" >"$work/wine-setup.log" 2>&1 || die "making the Wine prefix failed (see $work/wine-setup.log)"
         chmod 711 "$work"
         wine_dir=$work/wine
         mkdir -p "$wine_dir"
@@ -417,45 +427,16 @@ if [ $wine_part -eq 1 ]; then
         install -m 0755 "$bin/stampexec" "$windows_program" "$windows_floor" "$wine_dir"/
         # A wineserver that stays between the launches, as it does on a desktop that has run a
         # Windows program before: its start is not the program's.
-        tools/wine-test-env.sh host "$wine_key" wineserver -p >>"$work/wine.log" 2>&1 || fail "the wineserver did not start (see $work/wine.log)"
+        tools/wine-test-env.sh host "$wine_key" wineserver -p >>"$work/wine.log" 2>&1 || die "the wineserver did not start (see $work/wine.log)"
 
-        # wine_trial NAME EXE: one launch under Wine, from the exec of wine to the main window's
-        # first frame; the CPU time is the Windows process's own.
-        wine_trial() {
-            local name=$1 exe=$2
-            rm -f "$work/ready" "$wine_dir/stamp"
-            timeout -k 2 $((timeout + 5)) "$bin/xwait" --title "$QUORVEL_CAPTION" --timeout "$timeout" \
-                --since-file "$wine_dir/stamp" --ready-file "$work/ready" >"$work/xwait.out" 2>"$work/xwait.err" &
-            local watcher=$!
-            started+=("$watcher")
-            if ! await 10 test -e "$work/ready"; then
-                stop "$watcher"
-                fail "xwait did not start: $(cat "$work/xwait.err")"
-            fi
-            tools/wine-test-env.sh host "$wine_key" "$wine_dir/stampexec" "$wine_dir/stamp" wine "$wine_dir/$exe" \
-                >>"$work/$name.log" 2>&1 &
-            local pid=$!
-            started+=("$pid")
-            local status=0
-            wait "$watcher" || status=$?
-            stop "$watcher"
-            if [ $status -eq 0 ]; then
-                local cpu
-                cpu=$(cpu_ms "$pid")
-                value() { sed -n "s/^$1=//p" "$work/xwait.out"; }
-                echo "$round $(value frame_ms)" >>"$results/$name.startup"
-                echo "$round $(value mapped_ms)" >>"$results/$name.mapped"
-                echo "$round $(value frame_area)" >>"$results/$name.frame_area"
-                [ -z "$cpu" ] || echo "$round $cpu" >>"$results/$name.startup_cpu"
-            else
-                echo "round $round: $(cat "$work/xwait.err")" >>"$results/$name.startup.failed"
-            fi
-            stop "$pid"
-        }
+        # A launch under Wine is timed from the exec of wine to the main window's first frame; the
+        # stamp is written where the Wine user may write.
+        stamp=$wine_dir/stamp
+        launcher=(tools/wine-test-env.sh host "$wine_key" "$wine_dir/stampexec")
         wine_measure() {
             case $1 in
-                win_program) wine_trial win_program "$(basename "$windows_program")" ;;
-                win_floor) wine_trial win_floor "$(basename "$windows_floor")" ;;
+                win_program) trial win_program wine_startup -- wine "$wine_dir/$(basename "$windows_program")" ;;
+                win_floor) trial win_floor wine_startup -- wine "$wine_dir/$(basename "$windows_floor")" ;;
             esac
         }
         # The first launch in a new prefix also starts Wine's desktop and services.
@@ -466,13 +447,12 @@ if [ $wine_part -eq 1 ]; then
         for ((round = 1; round <= rounds; round++)); do
             if ((round % 2)); then order=(win_program win_floor); else order=(win_floor win_program); fi
             for name in "${order[@]}"; do wine_measure "$name"; done
-            printf '\rWindows round %d of %d' "$round" "$rounds" >&2
+            printf 'Windows round %d of %d\n' "$round" "$rounds" >&2
         done
-        echo >&2
 
         echo "Windows build under $(wine --version 2>/dev/null || echo Wine), as an ordinary user in a prefix of its own, one unmeasured launch each first"
         echo "program: $windows_program"
-        python3 "$report" windows "$results" "$windows_program" "$windows_floor" || fail "the Windows figures could not be read"
+        python3 "$report" windows "$results" "$windows_program" "$windows_floor" || die "the Windows figures could not be read"
         for failures in "$results"/win_*.failed; do
             [ -e "$failures" ] || continue
             what=$(basename "$failures" .failed)
@@ -489,4 +469,4 @@ if [ -n "$keep" ]; then
     [ -e "$work/file_step.csv" ] && cp "$work/file_step.csv" "$work/syscalls.txt" "$keep"/
 fi
 
-[ $harness_failed -eq 0 ] || fail "some trials of the floors failed"
+[ $harness_failed -eq 0 ] || die "some trials of the floors failed"

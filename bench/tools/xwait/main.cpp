@@ -1,9 +1,11 @@
 // xwait: started before a program, reports from outside it how long after its exec the program's
 // main window was mapped and first drawn, and optionally how long until Alt+S brought up its save
-// dialog. Times are milliseconds since a CLOCK_MONOTONIC stamp taken just before the exec.
+// dialog: pressed as soon as the window has the focus, or --key-delay milliseconds after its
+// first frame, as a person would. Times are milliseconds since a CLOCK_MONOTONIC stamp taken just
+// before the exec.
 //
 //   xwait (--title TEXT | --class NAME) (--since NS | --since-file PATH)
-//         [--timeout SECONDS] [--ready-file PATH] [--save-dialog]
+//         [--timeout SECONDS] [--ready-file PATH] [--save-dialog [--key-delay MS]]
 //
 // Prints key=value lines on stdout. Exit status: 0 when everything awaited was seen, 2 on a
 // timeout, 1 on any other failure, 64 on a usage error.
@@ -34,6 +36,7 @@ struct Options {
     double timeoutSeconds = 20;
     std::string readyFile;
     bool saveDialog = false;
+    double keyDelayMs = 0;
 };
 
 [[noreturn]] void Usage(const char* problem)
@@ -41,7 +44,7 @@ struct Options {
     std::fprintf(stderr,
         "xwait: %s\n"
         "usage: xwait (--title TEXT | --class NAME) (--since NS | --since-file PATH)\n"
-        "             [--timeout SECONDS] [--ready-file PATH] [--save-dialog]\n",
+        "             [--timeout SECONDS] [--ready-file PATH] [--save-dialog [--key-delay MS]]\n",
         problem);
     std::exit(64);
 }
@@ -63,10 +66,14 @@ Options Parse(int argc, char** argv)
         else if (flag == "--since-file") options.sinceFile = value;
         else if (flag == "--timeout") options.timeoutSeconds = std::stod(value);
         else if (flag == "--ready-file") options.readyFile = value;
+        else if (flag == "--key-delay") options.keyDelayMs = std::stod(value);
         else Usage(("unknown option " + flag).c_str());
     }
     if (options.title.empty() == options.wmClass.empty()) Usage("give exactly one of --title and --class");
     if (options.since.has_value() == !options.sinceFile.empty()) Usage("give exactly one of --since and --since-file");
+    if (options.keyDelayMs < 0 || (options.keyDelayMs > 0 && !options.saveDialog)) {
+        Usage("--key-delay wants --save-dialog and no negative delay");
+    }
     return options;
 }
 
@@ -161,6 +168,10 @@ int Run(const Options& options)
     std::int64_t dialogMappedAt = 0;
     std::int64_t dialogDrawnAt = 0;
     if (options.saveDialog) {
+        const std::int64_t pressAt = drawnAt + static_cast<std::int64_t>(options.keyDelayMs * 1e6);
+        for (std::int64_t now = MonotonicClock::Now(); now < pressAt; now = MonotonicClock::Now()) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(pressAt - now));
+        }
         if (!AwaitFocus(connection.get(), main, deadline)) return Timeout("the window to get the focus");
         keys.PressWithAlt(kKeyS);
         keysAt = MonotonicClock::Now();
