@@ -16,6 +16,13 @@ bool KnownFileType(mode_t mode)
     return S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
 }
 
+// A lock call's errno that says the file system takes no locks at all, rather than that someone
+// holds one. flock() on some file systems also says so with EINVAL, which its caller adds.
+bool LockNotTaken(int errnum)
+{
+    return errnum == ENOLCK || errnum == EOPNOTSUPP || errnum == ENOSYS;
+}
+
 // Empties an open regular file unless something protects it, and returns the errno that refuses
 // it, or 0. Every check comes before the truncation, and the locks taken here are held until the
 // descriptor is closed, so no writer that locks can slip in between the check and the truncation.
@@ -28,12 +35,14 @@ int EmptyRegularFile(const PosixFileCalls& os, int fd, const struct stat& status
 
     // Advisory locks are the nearest Linux has to sharing modes: a process that holds a lock on
     // the file does not allow it to be written under it. flock() and fcntl() locks are separate,
-    // so both are asked; the OFD lock also conflicts with classic fcntl() locks.
-    if (os.Flock(fd, LOCK_EX | LOCK_NB) != 0) return errno;
+    // so both are asked; the OFD lock also conflicts with classic fcntl() locks. A file system
+    // that takes no locks (NFS without a lock manager, some FUSE and network file systems) holds
+    // none for anyone either, so a lock it cannot take counts as no lock held.
+    if (os.Flock(fd, LOCK_EX | LOCK_NB) != 0 && !LockNotTaken(errno) && errno != EINVAL) return errno;
     struct flock wholeFile {};
     wholeFile.l_type = F_WRLCK;
     wholeFile.l_whence = SEEK_SET;
-    if (os.SetOfdLock(fd, &wholeFile) != 0) {
+    if (os.SetOfdLock(fd, &wholeFile) != 0 && !LockNotTaken(errno)) {
         // POSIX lets a conflict come back as either; report it as flock() does.
         return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
     }

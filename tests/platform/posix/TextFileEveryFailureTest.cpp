@@ -65,13 +65,15 @@ const std::vector<Errno> kFstatErrors = {
     {"ELOOP", ELOOP},   {"ENAMETOOLONG", ENAMETOOLONG},           {"ENOENT", ENOENT},
     {"ENOMEM", ENOMEM}, {"ENOTDIR", ENOTDIR}, {"EOVERFLOW", EOVERFLOW}, {"EIO", EIO},
 };
+// Without the errors of a file system that takes no locks, which leave the file to be emptied
+// (kLocksNotTaken).
 const std::vector<Errno> kFlockErrors = {
-    {"EBADF", EBADF}, {"EINTR", EINTR}, {"EINVAL", EINVAL}, {"ENOLCK", ENOLCK}, {"EWOULDBLOCK", EWOULDBLOCK},
+    {"EBADF", EBADF}, {"EINTR", EINTR}, {"EWOULDBLOCK", EWOULDBLOCK},
 };
 const std::vector<Errno> kFcntlErrors = {
     {"EACCES", EACCES}, {"EAGAIN", EAGAIN}, {"EBADF", EBADF},   {"EBUSY", EBUSY},   {"EDEADLK", EDEADLK},
-    {"EFAULT", EFAULT}, {"EINTR", EINTR},   {"EINVAL", EINVAL}, {"EMFILE", EMFILE}, {"ENOLCK", ENOLCK},
-    {"ENOTDIR", ENOTDIR}, {"EPERM", EPERM},
+    {"EFAULT", EFAULT}, {"EINTR", EINTR},   {"EINVAL", EINVAL}, {"EMFILE", EMFILE}, {"ENOTDIR", ENOTDIR},
+    {"EPERM", EPERM},
 };
 const std::vector<Errno> kFtruncateErrors = {
     {"EACCES", EACCES}, {"EBADF", EBADF},   {"EFAULT", EFAULT}, {"EFBIG", EFBIG},   {"EINTR", EINTR},
@@ -223,6 +225,72 @@ void CheckFault(const FaultCase& fault, bool closeFailsAfterwards)
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+// A lock that the file system cannot take (NFS without a lock manager: ENOLCK) is no lock held:
+// the file is emptied as on a file system that takes them.
+std::vector<FaultCase> LocksNotTaken()
+{
+    return {{"Flock_ENOLCK", Call::Flock, ENOLCK},       {"Flock_EOPNOTSUPP", Call::Flock, EOPNOTSUPP},
+            {"Flock_ENOSYS", Call::Flock, ENOSYS},       {"Flock_EINVAL", Call::Flock, EINVAL},
+            {"OfdLock_ENOLCK", Call::OfdLock, ENOLCK},   {"OfdLock_EOPNOTSUPP", Call::OfdLock, EOPNOTSUPP},
+            {"OfdLock_ENOSYS", Call::OfdLock, ENOSYS}};
+}
+
+class LockNotTaken : public testing::TestWithParam<FaultCase> {
+protected:
+    void TearDown() override { FileCalls() = SystemFileCalls(); }
+};
+
+TEST_P(LockNotTaken, CountsAsNoLockAndTheFileIsEmptied)
+{
+    made.clear();
+    injected = 0;
+    failing = GetParam().call;
+    failingErrno = GetParam().errnum;
+    closeFailsToo = false;
+    TempDir dir;
+    const std::string path = dir / "target";
+    WriteFile(path, kContent);
+    const int descriptorsBefore = OpenDescriptorCount();
+    InstallFakes(FileCalls());
+
+    EXPECT_NO_THROW(CreateEmptyFile(path));
+    FileCalls() = SystemFileCalls();
+
+    EXPECT_EQ(injected, 1);
+    EXPECT_EQ(made, kAllCalls);
+    EXPECT_EQ(IOResult().Code, 0);
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(ReadFile(path), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seam, LockNotTaken, testing::ValuesIn(LocksNotTaken()), CaseName());
+
+// A file nobody may write stays refused, whether or not its file system takes locks.
+class LockNotTakenReadOnly : public testing::Test {
+protected:
+    void TearDown() override { FileCalls() = SystemFileCalls(); }
+};
+
+TEST_F(LockNotTakenReadOnly, StillRefusesAFileNobodyMayWrite)
+{
+    made.clear();
+    failing = Call::Flock;
+    failingErrno = ENOLCK;
+    TempDir dir;
+    const std::string path = dir / "target";
+    WriteFile(path, kContent);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    InstallFakes(FileCalls());
+    try {
+        CreateEmptyFile(path);
+        ADD_FAILURE() << "a read-only file was emptied";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.OsErrorCode, EACCES);
+    }
+    FileCalls() = SystemFileCalls();
+    EXPECT_EQ(ReadFile(path), kContent);
 }
 
 class EveryFailure : public testing::TestWithParam<FaultCase> {
