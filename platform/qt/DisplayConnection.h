@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Which display server the program is a client of.
 class DisplayConnection {
 public:
@@ -8,4 +10,8 @@ public:
     // says: a Wayland client cannot place its own window. On a session with Wayland alone, it
     // is a Wayland client. A platform the user names in QT_QPA_PLATFORM is left as it is.
     static void Choose();
+
+    // Why no display could be opened, naming each one that was tried, for the one line the
+    // program prints before it gives up.
+    static std::string WhyNoneOpened(const std::string& toolkitReason);
 };

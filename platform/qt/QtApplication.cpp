@@ -67,7 +67,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         return;
     }
     const QString reason = firstQtWarning.isEmpty() ? message.section('\n', 0, 0) : firstQtWarning;
-    std::fprintf(stderr, "%s: cannot open a display: %s\n", ExecutablePath().c_str(), reason.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: cannot open a display: %s\n", ExecutablePath().c_str(),
+                 DisplayConnection::WhyNoneOpened(reason.toLocal8Bit().toStdString()).c_str());
     std::_Exit(1);
 }
 

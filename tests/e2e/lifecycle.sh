@@ -8,11 +8,18 @@ damaged=$2
 shots=$3
 mkdir -p "$shots"
 
-# No display: one clear line, and a failure status rather than an abort.
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" >"$e2e_work/out" 2>"$e2e_work/err" && status=0 || status=$?
-check "without a display the program exits with status 1 (was $status)" test "$status" = 1
-check "and says why in one line" test "$(wc -l <"$e2e_work/err")" = 1
-grep -q "cannot open a display" "$e2e_work/err" && pass "the line names the display" || fail "stderr: $(cat "$e2e_work/err")"
+# No display: one clear line that names what was tried, and a failure status rather than an
+# abort; also where DISPLAY names a display nobody serves, with no Wayland to fall back on.
+no_display() {
+    local what=$1 said=$2 status
+    shift 2
+    env -u WAYLAND_DISPLAY "$@" "$program" >"$e2e_work/out" 2>"$e2e_work/err" && status=0 || status=$?
+    check "$what: the program exits with status 1 (was $status)" test "$status" = 1
+    check "$what: it says why in one line: $(cat "$e2e_work/err")" test "$(wc -l <"$e2e_work/err")" = 1
+    check "$what: the line says \"$said\"" grep -qF ": cannot open a display: $said" "$e2e_work/err"
+}
+no_display "without a display" "DISPLAY is not set" -u DISPLAY QT_QPA_PLATFORM=xcb
+no_display "with a display nobody serves" 'the X display ":999" did not answer' -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR DISPLAY=:999
 
 start_display  # no window manager
 start_program "$program"
