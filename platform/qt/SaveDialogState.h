@@ -6,7 +6,6 @@
 #include "TSaveDialog.h"
 
 #include <QPointer>
-#include <QString>
 
 #include <memory>
 
@@ -29,6 +28,5 @@ struct TSaveDialog::TDialog {
     // too.
     FileTypeIconProvider icons;
     QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
-    QString startFolder;              // where it opens before any name has been chosen
     std::unique_ptr<DesktopSaveDialog> desktop;
 };

@@ -39,6 +39,11 @@ void SaveFileDialog::ClearName()
     if (parts_.fileName) parts_.fileName->clear();
 }
 
+void SaveFileDialog::SetName(const QString& name)
+{
+    if (parts_.fileName) parts_.fileName->setText(name);
+}
+
 void SaveFileDialog::ReleaseWindow()
 {
     frame_.reset();
@@ -115,10 +120,11 @@ void SaveFileDialog::accept()
     if (typed.isEmpty()) return;
     QString path = typed;
     if (!typed.startsWith('/')) {
-        // "Computer", above the root folder, shows no folder (Qt's "." here): a name typed there
-        // is under the root, as Qt has it.
-        const QString shown = directory().path();
-        const QString folder = shown == "." ? QStringLiteral("/") : directory().absolutePath();
+        // "Computer", above the root folder, shows no folder (Qt's "." here), and a bare name
+        // typed there has no folder to go to: it is not taken, where Qt would put it under the
+        // root.
+        if (directory().path() == QStringLiteral(".")) return;
+        const QString folder = directory().absolutePath();
         path = folder.endsWith('/') ? folder + typed : folder + '/' + typed;
     }
     if (QFileInfo(path).isDir()) {

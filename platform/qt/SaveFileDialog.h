@@ -25,8 +25,9 @@ public:
     // The full path of the name accepted last.
     const QString& Chosen() const { return chosen_; }
 
-    // Empties the field the name is typed into.
+    // Empties the field the name is typed into, or puts a name into it.
     void ClearName();
+    void SetName(const QString& name);
 
     // Lets the dialog's native window go once it has closed, which the next show makes afresh.
     // Qt closes a dialog by hiding it, and forgets to take the application's focus tracking off

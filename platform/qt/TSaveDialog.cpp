@@ -4,7 +4,11 @@
 #include "SaveDialogState.h"
 #include "TFormWindow.h"
 
+#include <QDir>
+
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +34,35 @@ bool DescriptorsToSpare(int count)
     }
     for (const int fd : held) close(fd);
     return static_cast<int>(held.size()) == count;
+}
+
+// Qt holds a file name as text. A path whose bytes are not text in the file-name encoding does
+// not survive that: Qt lists no such entry, and a dialog set to show such a folder shows
+// "Computer" instead, where a bare name would go under the root folder.
+bool QtCarries(const std::string& path)
+{
+    return FileNameFromQt(FileNameToQt(path)) == path;
+}
+
+bool ShowableFolder(const std::string& path)
+{
+    struct stat status {};
+    return !path.empty() && path.front() == '/' && QtCarries(path) && stat(path.c_str(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+// Where the dialog opens before any name has been chosen: the current folder, where it can be
+// shown, else the home folder (also when the current one has been deleted), else the root.
+QString StartFolder()
+{
+    std::string current;
+    if (char* path = getcwd(nullptr, 0)) {
+        current = path;
+        std::free(path);
+    }
+    if (ShowableFolder(current)) return FileNameToQt(current);
+    if (const char* home = std::getenv("HOME"); home && ShowableFolder(home)) return FileNameToQt(home);
+    return QStringLiteral("/");
 }
 
 }  // namespace
@@ -60,7 +93,6 @@ TSaveDialog::TDialog& TSaveDialog::TDialog::Make(TSaveDialog& component)
     }
     state.widget = new SaveFileDialog(over);
     state.widget->setIconProvider(&state.icons);
-    state.startFolder = state.widget->directory().absolutePath();
     return state;
 }
 
@@ -78,11 +110,17 @@ bool TSaveDialog::Execute()
     // with every Save: each paint of its header puts a new pixmap into the pixmap cache, under a
     // key that is never asked for again.
     dialog.setViewMode(QFileDialog::List);
-    if (FileName.empty()) {
-        dialog.setDirectory(state.startFolder);
-        dialog.ClearName();
-    } else {
+    const std::string folder = FileName.substr(0, FileName.find_last_of('/') + 1);
+    if (!FileName.empty() && ShowableFolder(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder) &&
+        QtCarries(FileName)) {
         dialog.selectFile(FileNameToQt(FileName));
+    } else {
+        // A last name whose folder has gone, or that Qt cannot carry, is never put into another
+        // folder: a folder that has gone keeps the whole path in the name field, and a name Qt
+        // cannot carry is left out.
+        dialog.setDirectory(StartFolder());
+        dialog.ClearName();
+        if (!FileName.empty() && QtCarries(FileName)) dialog.SetName(FileNameToQt(FileName));
     }
 
     const bool accepted = dialog.exec() == QDialog::Accepted;

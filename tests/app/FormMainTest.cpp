@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -298,6 +300,136 @@ TEST_F(FormMain, ANameTheFileSystemRejectsIsReportedNotDropped)
         EXPECT_TRUE(driver.Done());
     }
     EXPECT_EQ(seen.text, "Invalid filename.");
+}
+
+// What the dialog shows when it opens: its folder and the name in its field.
+struct Opened {
+    std::string folder;
+    QString name;
+};
+
+ModalDriver::Step Look(Opened& seen, const ModalDriver::Step& then)
+{
+    return [&seen, then](QWidget& modal) {
+        auto& dialog = static_cast<QFileDialog&>(modal);
+        seen.folder = QFile::encodeName(dialog.directory().absolutePath()).toStdString();
+        seen.name = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        then(modal);
+    };
+}
+
+// Where the dialog opens is a folder it can show, and the last name stays in its own folder:
+// Qt holds names as text, and cannot show a folder whose name is not text in the file-name
+// encoding (it shows "Computer" instead, where a bare name would go under the root).
+class WhereItOpens : public FormMain {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir / "home");
+        const char* home = std::getenv("HOME");
+        realHome_ = home ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", (dir / "home").c_str(), 1);
+        realCurrent_ = fs::current_path();
+    }
+    void TearDown() override
+    {
+        fs::current_path(realCurrent_);
+        if (realHome_) {
+            setenv("HOME", realHome_->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+        FormMain::TearDown();
+    }
+
+    std::optional<std::string> realHome_;
+    fs::path realCurrent_;
+};
+
+TEST_F(WhereItOpens, AtTheHomeFolderWhenTheCurrentOneCannotBeShown)
+{
+    const std::string notText = dir / "caf\xe9";
+    const std::string gone = dir / "gone";
+    for (const std::string& current : {notText, gone}) {
+        SCOPED_TRACE(current);
+        fs::create_directories(current);
+        fs::current_path(current);
+        if (current == gone) fs::remove(gone);
+        Form1->SaveDialog1->FileName.clear();
+        Opened seen;
+        {
+            ModalDriver driver({Look(seen, Answer("bare.txt"))});
+            ChooseSave();
+            EXPECT_TRUE(driver.Done());
+        }
+        EXPECT_EQ(seen.folder, dir / "home");
+        EXPECT_EQ(Form1->SaveDialog1->FileName, dir / "home/bare.txt");
+        EXPECT_TRUE(fs::exists(dir / "home/bare.txt"));
+        fs::remove(dir / "home/bare.txt");
+    }
+}
+
+TEST_F(WhereItOpens, WithTheWholeLastNameWhenItsFolderHasGone)
+{
+    fs::current_path(dir.Path());
+    WriteFile(dir / "home/notes.txt", "content");
+    WriteFile(dir / "notes.txt", "content");
+    const std::string last = dir / "gone/notes.txt";
+    Form1->SaveDialog1->FileName = last;
+    Opened seen;
+    Box box;
+    {
+        ModalDriver driver({Look(seen, [](QWidget& modal) { Press(modal, Qt::Key_Return); }), Acknowledge(box)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.name.toStdString(), last) << "the last name, in full, and in no other folder";
+    EXPECT_EQ(box.text, "Invalid filename.");
+    EXPECT_EQ(ReadFile(dir / "home/notes.txt"), "content");
+    EXPECT_EQ(ReadFile(dir / "notes.txt"), "content");
+}
+
+TEST_F(WhereItOpens, WithoutALastNameQtCannotCarry)
+{
+    fs::current_path(dir.Path());
+    const std::string notText = dir / "caf\xe9";
+    fs::create_directories(notText);
+    WriteFile(notText + "/notes.txt", "content");
+    WriteFile(dir / "notes.txt", "content");
+    Form1->SaveDialog1->FileName = notText + "/notes.txt";
+    Opened seen;
+    {
+        ModalDriver driver({Look(seen, Cancel())});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(seen.folder, dir.Path().string());
+    EXPECT_EQ(seen.name, "") << "the last name is not moved into the folder shown";
+    EXPECT_EQ(Form1->SaveDialog1->FileName, notText + "/notes.txt");
+    EXPECT_EQ(ReadFile(notText + "/notes.txt"), "content");
+}
+
+TEST_F(WhereItOpens, AndABareNameTypedAtComputerGoesNowhere)
+{
+    const std::string name = "quorvel-bare-name-at-computer.txt";
+    ASSERT_FALSE(fs::exists("/" + name));
+    Form1->SaveDialog1->FileName.clear();
+    bool stayedUp = false;
+    {
+        ModalDriver driver({[&](QWidget& modal) {
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            dialog.setDirectory(QString());  // "Computer", above the root
+            TypeFileName(modal, QString::fromStdString(name));
+            Press(modal, Qt::Key_Return);
+            stayedUp = modal.isVisible();
+            Press(modal, Qt::Key_Escape);
+        }});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_TRUE(stayedUp);
+    EXPECT_FALSE(fs::exists("/" + name));
+    if (fs::exists("/" + name)) fs::remove("/" + name);
 }
 
 // Every regular file under a folder, by its path relative to it, with its content.
