@@ -91,8 +91,8 @@ class Tables(Figures):
         self.write("least_qt_gnome.startup", "1 100\n2 100\n")
         lines = report.linux(self.results, "program")
         gnome = lines[next(i for i, line in enumerate(lines) if line.startswith("GNOME-like")):]
-        startup = next(line for line in gnome if line.startswith("start-up <= 0.90"))
-        self.assertEqual(startup.split()[-3:], ["0.800", "0.90", "met"])
+        startup = next(line for line in gnome if line.startswith("start-up <= 0.95"))
+        self.assertEqual(startup.split()[-3:], ["0.800", "0.95", "met"])
 
     def test_a_missing_file_step_case_is_an_error(self):
         csv = self.write("file_step.csv", '"CreateEmptyFile/new_path/real_time_median",1,1,1,ns\n')
