@@ -10,10 +10,11 @@ shift 2
 
 "$@" && exit 0
 echo "--- $name failed; running it a second time"
-if "$@"; then
-    echo "$name: failed, then passed on its second run" >> "$log"
-    exit 0
+status=0
+"$@" || status=$?
+if [ "$status" -eq 0 ]; then
+    echo "$name: failed, then passed on its second run" >>"$log"
+else
+    echo "$name: failed on both runs" >>"$log"
 fi
-status=$?
-echo "$name: failed on both runs" >> "$log"
-exit $status
+exit "$status"
