@@ -129,6 +129,11 @@ void TApplication::Initialize()
     QApplication::setDesktopFileName(QStringLiteral(QUORVEL_APP_ID));
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialog on every desktop (qt/SaveFileDialog.h). Asked of each dialog alone, it
+    // comes too late: a QFileDialog makes the platform theme's native one as it is constructed,
+    // and GTK's chooser, made and dropped, still leaves its recent-files list, its bookmarks'
+    // folder and its settings store behind.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     InstallFormAccessibility();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DesktopSaveDialog.h"
 #include "FileTypeIconProvider.h"
 #include "SaveFileDialog.h"
 #include "TSaveDialog.h"
@@ -18,8 +17,8 @@ struct TSaveDialog::TDialog {
     // the program idles after the dialog's form is first drawn.
     static void Prepare(TSaveDialog& component);
 
-    // The component's state, with its dialog made where it had none yet: the desktop's where it
-    // is offered, else Qt's own. Nothing is made while too few descriptors are free.
+    // The component's state, with its dialog made where it had none yet: Qt's own, on every
+    // desktop. Nothing is made while too few descriptors are free.
     static TDialog& Make(TSaveDialog& component);
 
     ~TDialog();
@@ -28,5 +27,4 @@ struct TSaveDialog::TDialog {
     // too.
     FileTypeIconProvider icons;
     QPointer<SaveFileDialog> widget;  // cleared if the window it stands over takes it along
-    std::unique_ptr<DesktopSaveDialog> desktop;
 };

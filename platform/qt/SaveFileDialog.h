@@ -15,8 +15,9 @@
 class FrameExtents;
 
 // Qt's own save dialog, placed and trimmed as Windows shows its own: no list of file types, any
-// name let through to the file step, the name taken exactly as typed. It is shown wherever the
-// desktop's own dialog would not keep the save dialog's rules.
+// name let through to the file step, the name taken exactly as typed. It is shown on every
+// desktop: the desktops' own dialogs, reached through Qt's platform themes, each break one of
+// those rules or lose the bytes of a name that is not UTF-8.
 class SaveFileDialog : public QFileDialog {
 public:
     explicit SaveFileDialog(QWidget* over);

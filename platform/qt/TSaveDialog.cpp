@@ -70,28 +70,19 @@ QString StartFolder()
 TSaveDialog::TDialog::~TDialog()
 {
     delete widget.data();
-    desktop.reset();
 }
 
 void TSaveDialog::TDialog::Prepare(TSaveDialog& component)
 {
-    // GTK's chooser, made before the user asks to save, ignores the Return that should accept
-    // the name typed into it: it is made when it is first shown.
-    if (!DesktopSaveDialog::Offered()) Make(component);
+    Make(component);
 }
 
 TSaveDialog::TDialog& TSaveDialog::TDialog::Make(TSaveDialog& component)
 {
     if (!component.dialog_) component.dialog_ = std::make_shared<TDialog>();
     TDialog& state = *component.dialog_;
-    const bool made = DesktopSaveDialog::Offered() ? state.desktop && *state.desktop : !state.widget.isNull();
-    if (made || !DescriptorsToSpare(kDescriptorsForADialog)) return state;
-    QWidget* over = TFormWindow::ActiveOrMain();
-    if (DesktopSaveDialog::Offered()) {
-        state.desktop = std::make_unique<DesktopSaveDialog>(over);
-        return state;
-    }
-    state.widget = new SaveFileDialog(over);
+    if (!state.widget.isNull() || !DescriptorsToSpare(kDescriptorsForADialog)) return state;
+    state.widget = new SaveFileDialog(TFormWindow::ActiveOrMain());
     state.widget->setIconProvider(&state.icons);
     return state;
 }
@@ -100,7 +91,6 @@ bool TSaveDialog::Execute()
 {
     TDialog& state = TDialog::Make(*this);
     QWidget* over = TFormWindow::ActiveOrMain();
-    if (DesktopSaveDialog::Offered()) return state.desktop && *state.desktop && state.desktop->Execute(over, FileName);
     if (!state.widget) return false;
     SaveFileDialog& dialog = *state.widget;
     if (dialog.parentWidget() != over) dialog.setParent(over, dialog.windowFlags());

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# On a GNOME desktop, Save shows GTK's own chooser, in-process through Qt's gtk3 platform theme,
-# and it keeps the save dialog's rules. Driven by real input on Xvfb with openbox, inside a
-# session bus of the test's own with the accessibility bus on it.
-# Usage: gtk_dialog.sh PROGRAM SCREENSHOT_DIR
+# On a GNOME desktop, where Qt loads its gtk3 platform theme and with it GTK, Save shows Qt's own
+# dialog, not GTK's chooser, and it keeps the save dialog's rules. Driven by real input on Xvfb
+# with openbox, inside a session bus of the test's own with the accessibility bus on it.
+# Usage: gnome_desktop.sh PROGRAM SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/session_bus.sh"
 program=$(realpath "$1")
@@ -20,7 +20,7 @@ mkdir -p "$e2e_work/home" "$e2e_work/start here" "$e2e_work/other folder"
 # GNOME does (Qt then loads its gtk3 theme without being asked) and sets main to its window.
 start_as_on_gnome() {
     cd "$e2e_work/start here"
-    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME \
+    HOME="$e2e_work/home" XDG_CURRENT_DESKTOP=GNOME QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
         start_on_session_bus "$program" /usr/libexec/at-spi-bus-launcher --launch-immediately
     cd "$OLDPWD"
     check "$1" wait_until 20 window_named "$caption"
@@ -49,13 +49,15 @@ only_main_window() {
 key "$main" alt+s
 check "Alt+S opens a dialog captioned Save As" wait_until 20 window_named "Save As"
 dialog=$(windows_named "Save As" | head -n 1)
-read_dialog_parts parts-1 '^roles .*file chooser'
-check "the dialog is GTK's file chooser" grep -q '^roles .*file chooser' "$e2e_work/parts-1"
-check "it shows no list of file types" bash -c "! grep -q '^roles .*combo box' '$e2e_work/parts-1'"
+read_dialog_parts parts-1 '^roles '
+check "the reader sees its parts, a list and a name field" grep -q '^roles .*list.*text' "$e2e_work/parts-1"
+check "and no part of GTK's file chooser" bash -c "! grep -q '^roles .*file chooser' '$e2e_work/parts-1'"
+check "it is a window of the program itself" \
+    bash -c "xprop -id $dialog _NET_WM_PID | grep -qx '_NET_WM_PID(CARDINAL) = $pid'"
 check "it stands over the main window" \
     bash -c "xprop -id $dialog WM_TRANSIENT_FOR | grep -q \"# $(printf '0x%x' "$main")\$\""
 check "and is modal" bash -c "xprop -id $dialog _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL"
-screenshot "$(frame_of "$dialog")" "$shots/gtk-save-dialog.png"
+screenshot "$(frame_of "$dialog")" "$shots/gnome-save-dialog.png"
 
 # A new name in a folder that is not the starting one, typed in full.
 first="$e2e_work/other folder/fresh name"
@@ -69,11 +71,8 @@ echo "written before" >"$first"
 key "$main" alt+s
 check "the second Save opens the dialog again" wait_until 20 window_named "Save As"
 dialog=$(windows_named "Save As" | head -n 1)
-read_dialog_parts parts-2 '^text fresh name$'
-check "it is pre-filled with the last name" grep -qx 'text fresh name' "$e2e_work/parts-2"
-check "and opens in the last name's folder" grep -qx 'checked other folder' "$e2e_work/parts-2"
-check "Return accepts the name filled in" x_accept_dialog
-check "it empties the existing file" wait_until 20 test "$(stat -c %s "$first" 2>/dev/null)" = 0
+check "Return accepts the name filled in, the last one" x_accept_dialog
+check "it empties the existing file in the last name's folder" wait_until 20 test "$(stat -c %s "$first" 2>/dev/null)" = 0
 check "with no question asked" wait_until 10 only_main_window
 
 key "$main" alt+s
@@ -84,8 +83,7 @@ check "and touches nothing" test "$(ls "$e2e_work/other folder")" = "fresh name"
 
 close_with_alt_f4 "$main" "closing the window ends the program with status 0"
 
-# The session ends while GTK's dialog is up, on a name typed but not accepted: GTK's own loop
-# runs the dialog, and the end must reach it too.
+# The session ends while the dialog is up, on a name typed but not accepted.
 start_as_on_gnome "the main window comes up again"
 key "$main" alt+s
 check "the first Save opens the dialog" wait_until 20 window_named "Save As"

@@ -46,31 +46,46 @@ bring_to() {
     wait_until 10 window_named "$title"
 }
 
-for ending in "the X server ends" "the session manager is killed" "the session manager shuts down" "SIGHUP"; do
-    for state in idle dialog box; do
-        start_display with-wm
-        unset SESSION_MANAGER ICEAUTHORITY
-        case $ending in "the session manager"*) start_session_manager || continue ;; esac
+# one_case ENDING STATE [DESKTOP]: the program started (on a desktop that names itself DESKTOP),
+# brought to STATE, and the session ended under it.
+one_case() {
+    local ending=$1 state=$2 desktop=${3:-}
+    local what="$ending, $state${desktop:+, on $desktop}"
+    start_display with-wm
+    unset SESSION_MANAGER ICEAUTHORITY
+    case $ending in "the session manager"*) start_session_manager || return ;; esac
+    if [ -n "$desktop" ]; then
+        XDG_CURRENT_DESKTOP=$desktop start_program "$program"
+    else
         start_program "$program"
-        wait_until 20 window_named "$caption" || { fail "no main window ($state, $ending)"; continue; }
-        bring_to "$state" || { fail "could not bring the program to $state"; continue; }
-        case $ending in
-        "the X server ends") kill -TERM "$xvfb_pid" ;;
-        "the session manager is killed") kill -KILL "$sm_pid" ;;
-        "the session manager shuts down") kill -TERM "$sm_pid" ;;  # xsm's fast shutdown
-        SIGHUP) kill -HUP "$program_pid" ;;
-        esac
-        wait_exit "$program_pid" 20
-        check "$ending, $state: status 0 (was $exit_status)" test "$exit_status" = 0
-        [ "$exit_status" = 0 ] || sed 's/^/    program: /' "$e2e_work/program.err" >&2
-        check "$ending, $state: no file changed" test "$(listing)" = "$before"
-        # The next case starts from nothing of this one.
-        if [ -n "${sm_pid:-}" ]; then kill -KILL "$sm_pid" 2>/dev/null || true; fi
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        sm_pid=
-    done
+    fi
+    wait_until 20 window_named "$caption" || { fail "no main window ($what)"; return; }
+    bring_to "$state" || { fail "could not bring the program to $state ($what)"; return; }
+    case $ending in
+    "the X server ends") kill -TERM "$xvfb_pid" ;;
+    "the session manager is killed") kill -KILL "$sm_pid" ;;
+    "the session manager shuts down") kill -TERM "$sm_pid" ;;  # xsm's fast shutdown
+    SIGHUP) kill -HUP "$program_pid" ;;
+    esac
+    wait_exit "$program_pid" 20
+    check "$what: status 0 (was $exit_status)" test "$exit_status" = 0
+    [ "$exit_status" = 0 ] || sed 's/^/    program: /' "$e2e_work/program.err" >&2
+    check "$what: no file changed" test "$(listing)" = "$before"
+    # The next case starts from nothing of this one.
+    if [ -n "${sm_pid:-}" ]; then kill -KILL "$sm_pid" 2>/dev/null || true; fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    sm_pid=
+}
+
+for ending in "the X server ends" "the session manager is killed" "the session manager shuts down" "SIGHUP"; do
+    for state in idle dialog box; do one_case "$ending" "$state"; done
 done
+# On GNOME, Qt's GTK theme opens a display connection of GTK's own, whose loss must end the
+# program as the loss of Qt's does.
+if [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; then
+    for state in idle dialog box; do one_case "the X server ends" "$state" GNOME; done
+fi
 
 start_display with-wm
 start_program "$damaged"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's only output is the file the user chose. Whole runs under strace -f (start, a Save,
 # a failing Save, a cancelled dialog, close): with a fresh empty HOME and a session bus of the
-# test's own, with no session bus at all, and with HOME unset. In each, the only file created or
+# test's own, with no session bus at all, with HOME unset, and on GNOME, where Qt loads GTK. In each, the only file created or
 # opened for writing is the chosen one, HOME and the runtime folder are byte for byte as before,
 # and no process of the run outlives it.
 # The toolkit's settings store is not read either: a QtProject.conf planted in HOME is never opened.
@@ -117,4 +117,9 @@ mkdir -p "$e2e_work/planted/home/.config"
 printf '[FileDialog]\nlastVisited=file:///proc\nviewMode=Detail\nhistory=file:///proc\n' \
     >"$e2e_work/planted/home/.config/QtProject.conf"
 run_once planted HOME="$e2e_work/planted/home"
+# On GNOME, where Qt loads GTK through its gtk3 theme, with the session bus a GNOME session has.
+if [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; then
+    mkdir -p "$e2e_work/gnome/home"
+    run_once gnome HOME="$e2e_work/gnome/home" XDG_CURRENT_DESKTOP=GNOME dbus-run-session --
+fi
 finish
