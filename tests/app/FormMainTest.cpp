@@ -456,7 +456,9 @@ class TypedName : public FormMain, public testing::WithParamInterface<TypedNameC
 TEST_P(TypedName, IsTheOnlyFileMadeOrEmptied)
 {
     // The folder shown holds files named like the words in the names typed, and a home of its own.
-    for (const char* name : {"notes", "notes.txt", "my", "sub/notes", "~/notes", "home/notes"}) {
+    // One name is not UTF-8, which Qt's dialog does not list: the bytes that would stand for it
+    // as text name another file.
+    for (const char* name : {"notes", "notes.txt", "my", "sub/notes", "~/notes", "home/notes", "caf\xe9.txt"}) {
         fs::create_directories((dir.Path() / name).parent_path());
         WriteFile(dir / name, "content of " + std::string(name));
     }
@@ -495,7 +497,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TypedNameCase{"TildeBeforeAName", "~notes", "~notes"},
                     TypedNameCase{"TildeFolder", "~/notes", "~/notes"},
                     TypedNameCase{"Wildcards", "*.txt", "*.txt"},
-                    TypedNameCase{"QuestionMark", "note?", "note?"}),
+                    TypedNameCase{"QuestionMark", "note?", "note?"},
+                    TypedNameCase{"NonAsciiText", "caf\xc3\xa9.txt", "caf\xc3\xa9.txt"},
+                    TypedNameCase{"ReplacementCharacter", "caf\xef\xbf\xbd.txt", "caf\xef\xbf\xbd.txt"}),
     CaseName());
 
 // The reporter, fed directly through the dispatch every handler runs in.
