@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program on Wayland: as a native client of weston where Wayland is all there is (its app id
-# and window geometry read from the protocol log), as an X11 client wherever an X display is
+# The program on Wayland: as a native client of weston, and of mutter, where Wayland is all there
+# is (its app id and window geometry read from the protocol log), as an X11 client wherever an X display is
 # there too, and driven by real input on weston's X11 backend inside Xvfb. When the compositor
 # goes away, the program ends with status 0.
 # Usage: wayland.sh PROGRAM APP_ID SCREENSHOT_DIR
@@ -110,6 +110,32 @@ check "its outer size, Qt's own decorations included, is 555 x 477 from the firs
 kill "$weston_pid"
 wait_exit "$program_pid" 20
 check "killing the compositor ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+
+# 1b. Wayland alone, under GNOME's compositor: mutter, headless, with no Xwayland, on a bus of
+# its own.
+if command -v mutter >/dev/null; then
+    # shellcheck disable=SC2016
+    dbus-run-session -- bash -c 'echo $$ >"$1"; exec mutter --headless --wayland --no-x11 --sm-disable \
+        --virtual-monitor 1280x800 --wayland-display mutter' - "$e2e_work/mutter.pid" >"$e2e_work/mutter.log" 2>&1 &
+    started_pids+=($!)
+    if wait_until 30 test -S "$XDG_RUNTIME_DIR/mutter"; then
+        mutter_pid=$(cat "$e2e_work/mutter.pid")
+        log="$e2e_work/mutter-client.log"
+        start_on_wayland mutter "$log"
+        check "under mutter: the main window gives its window geometry" wait_until 20 grep -q 'set_window_geometry' "$log"
+        check "under mutter: its app id is the desktop entry's name" grep -q "set_app_id(\"$app_id\")" "$log"
+        main_geometries "$log" | sort -u >"$e2e_work/mutter-geometries"
+        echo "window geometries under mutter: $(tr '\n' ';' <"$e2e_work/mutter-geometries")"
+        check "under mutter: its outer size is 555 x 477 from the first frame on" \
+            test "$(cat "$e2e_work/mutter-geometries")" = "0, 0, 555, 477"
+        kill "$mutter_pid"
+        wait_exit "$program_pid" 20
+        check "under mutter: killing the compositor ends the program with status 0 (was $exit_status)" \
+            test "$exit_status" = 0
+    else
+        fail "mutter did not start: $(tail -n 5 "$e2e_work/mutter.log")"
+    fi
+fi
 
 # 2. An X display and Wayland both: the program is an X11 client, unless told otherwise.
 start_display
