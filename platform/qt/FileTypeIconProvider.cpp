@@ -1,16 +1,18 @@
 #include "FileTypeIconProvider.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
+
+FileTypeIconProvider::FileTypeIconProvider() : drive_(icon(Drive)), folder_(icon(Folder)), file_(icon(File)) {}
 
 QIcon FileTypeIconProvider::icon(const QFileInfo& info) const
 {
-    if (info.isRoot()) return icon(Drive);
-    return icon(info.isDir() ? Folder : File);
+    if (info.isRoot()) return drive_;
+    return info.isDir() ? folder_ : file_;
 }
 
 QString FileTypeIconProvider::type(const QFileInfo& info) const
 {
     const char* kind = info.isRoot() ? "Drive" : info.isDir() ? "Folder" : info.isFile() ? "File" : "Unknown";
-    return QGuiApplication::translate("QAbstractFileIconProvider", kind);
+    return QCoreApplication::translate("QAbstractFileIconProvider", kind);
 }
