@@ -70,6 +70,8 @@ struct OpenDialog {
     WNDPROC dialogProc = nullptr;
     bool tookLongName = false;
     std::string longName;
+    std::string wholeLastName;  // put into the name field as it stands, its folder being gone
+    std::string typed;          // the full path of the name in the field as the dialog accepted
 };
 OpenDialog* openDialog = nullptr;
 
@@ -94,6 +96,27 @@ std::string TypedPath(HWND dialog)
     if (fromRoot) return folder.substr(0, 2) + typed;
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     return folder + typed;
+}
+
+// Whether the folder of a full path is there.
+bool FolderExists(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return true;
+    std::string folder = path.substr(0, slash + 1);
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether two full paths name the same entry as the system reads them: "." and ".." resolved,
+// either slash, any case.
+bool SamePath(const std::string& typed, const std::string& returned)
+{
+    std::string full(kNameBuffer, '\0');
+    const DWORD length = GetFullPathNameA(typed.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return false;
+    full.resize(length);
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full.c_str(), -1, returned.c_str(), -1) == CSTR_EQUAL;
 }
 
 // Some systems' dialogs (Wine's, for one) neither accept nor refuse a full path of MAX_PATH
@@ -121,8 +144,19 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 {
     if (message != WM_NOTIFY) return 0;
     const auto* notification = reinterpret_cast<const OFNOTIFYA*>(lParam);
-    if (notification->hdr.code != CDN_INITDONE) return 0;
     HWND dialog = GetParent(child);
+    // What the user typed or saw, at the moment the dialog takes it: its own reading of the name
+    // may differ (Windows reads double quotes as a list of names and returns one of them), and
+    // the file step is given this one.
+    if (notification->hdr.code == CDN_FILEOK) {
+        openDialog->typed = TypedPath(dialog);
+        return 0;
+    }
+    if (notification->hdr.code != CDN_INITDONE) return 0;
+    if (!openDialog->wholeLastName.empty()) {
+        SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(openDialog->wholeLastName.c_str()));
+        SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(openDialog->wholeLastName.c_str()));
+    }
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(openDialog->monitor, &monitor);
@@ -144,9 +178,13 @@ bool TSaveDialog::Execute()
 {
     const CommonDialogs& dialogs = Dialogs();
     std::vector<char> file(kNameBuffer);
+    // The dialog splits a last name into its folder and its name, and shows the name alone in the
+    // folder it showed last when that folder has gone, where Return would save over another file
+    // of that name. Such a name is put into the field whole.
+    const bool folderGone = !FileName.empty() && !FolderExists(FileName);
     for (;;) {
         std::fill(file.begin(), file.end(), '\0');
-        FileName.copy(file.data(), std::min<std::size_t>(FileName.size(), file.size() - 1));
+        if (!folderGone) FileName.copy(file.data(), std::min<std::size_t>(FileName.size(), file.size() - 1));
 
         OPENFILENAMEA dialog{};
         dialog.lStructSize = sizeof dialog;
@@ -158,6 +196,7 @@ bool TSaveDialog::Execute()
         dialog.lpfnHook = PlaceDialog;
 
         OpenDialog open;
+        if (folderGone) open.wholeLastName = FileName;
         BOOL accepted;
         {
             TaskModal modal;
@@ -166,8 +205,13 @@ bool TSaveDialog::Execute()
             accepted = dialogs.getSaveFileName(&dialog);
             openDialog = nullptr;
         }
-        if (accepted || open.tookLongName) {
-            FileName = accepted ? std::string(file.data()) : open.longName;
+        if (open.tookLongName) {
+            FileName = open.longName;
+            return true;
+        }
+        if (accepted) {
+            const std::string returned(file.data());
+            FileName = open.typed.empty() || SamePath(open.typed, returned) ? returned : open.typed;
             return true;
         }
         // Should a name still not fit, the dialog says how much room it needs in the buffer's

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -291,6 +292,86 @@ TEST_F(FormWindow, AFailureShowsOneStopBoxOverTheProgramAndTheWindowCarriesOn)
         EXPECT_TRUE(driver.Done());
     }
     EXPECT_TRUE(fs::exists(good));
+}
+
+// Every regular file under a folder, by its path relative to it, with its content.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+// A typed name is the file saved to, or is refused with the file step's message: the system's
+// dialog reads double quotes as a list of names and returns one of them, which would empty a
+// file the user never named.
+struct TypedNameCase {
+    const char* name;
+    const char* typed;  // relative to the folder shown
+    const char* made;   // the file made or emptied, relative to it; empty where none may be
+};
+
+class TypedName : public FormWindow, public testing::WithParamInterface<TypedNameCase> {};
+
+TEST_P(TypedName, IsTheOnlyFileMadeOrEmptiedOrIsRefused)
+{
+    for (const char* name : {"b", "c", "notes.txt", "quote"}) WriteFile(dir / name, std::string("content of ") + name);
+    std::map<std::string, std::string> expected = FilesUnder(dir.Path());
+    if (*GetParam().made) expected[GetParam().made] = "";
+    Form1->SaveDialog1->FileName = dir / "start";  // opens the dialog on the folder
+    Box seen;
+    {
+        ModalDriver driver({Answer(GetParam().typed), Acknowledge(seen)});
+        ChooseSave();
+        EXPECT_EQ(driver.Done(), !*GetParam().made) << "box: " << seen.text;
+    }
+    if (!*GetParam().made) {
+        EXPECT_EQ(seen.text, "I/O error 123.") << "the system's word for a name it cannot take";
+    }
+    EXPECT_EQ(FilesUnder(dir.Path()), expected);
+    ExpectTheMainWindowBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormWindow, TypedName,
+    testing::Values(TypedNameCase{"Plain", "plain.txt", "plain.txt"},
+                    TypedNameCase{"QuotesAroundAWordOfAFile", R"(a"b"c.txt)", ""},
+                    TypedNameCase{"QuoteBeforeTheExtension", R"(quote".txt)", ""},
+                    TypedNameCase{"QuotedListOfFiles", R"("b" "c")", ""},
+                    TypedNameCase{"QuotedName", R"("notes.txt")", ""}),
+    CaseName());
+
+// After a Save into a folder that does not exist, the next dialog offers that whole path: Return
+// is refused again, and empties no file of that name in the folder the dialog showed before.
+TEST_F(FormWindow, TheWholeLastNameIsOfferedWhenItsFolderHasGone)
+{
+    WriteFile(dir / "file.txt", "content");
+    Form1->SaveDialog1->FileName = dir / "start";
+    const std::string missing = dir / "missing\\file.txt";
+    Box first;
+    {
+        ModalDriver driver({Answer(missing), Acknowledge(first)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    std::string offered;
+    Box second;
+    {
+        ModalDriver driver({[&](HWND modal) {
+                                offered = WindowText(FileNameField(modal));
+                                PressButton(modal, IDOK);
+                            },
+                            Acknowledge(second)});
+        ChooseSave();
+        EXPECT_TRUE(driver.Done());
+    }
+    EXPECT_EQ(offered, missing);
+    EXPECT_EQ(second.text, first.text);
+    EXPECT_EQ(ReadFile(dir / "file.txt"), "content");
+    EXPECT_EQ(Form1->SaveDialog1->FileName, missing);
+    ExpectTheMainWindowBack();
 }
 
 // Full paths about the old 260-character buffer and far beyond it: each is taken as typed and
