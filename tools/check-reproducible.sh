@@ -9,6 +9,7 @@
 # where (diffoscope), keeps both clones and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup-debian.sh
 repo=$(pwd)
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
