@@ -3,10 +3,10 @@
 # ships comes out byte for byte the same. The two builds differ in everything a build should not
 # depend on: the clone's path (and its length), the umask, the time zone, the locale and the
 # clock (a day later). Neither sets SOURCE_DATE_EPOCH, so both take it from the commit.
-# Usage: tools/check-reproducible.sh
 # Each build is what the README does for a release, without the tests and benchmarks:
 # configure, build and cpack, for the Linux and the Windows preset. On a difference it shows
 # where (diffoscope), keeps both clones and fails.
+# Usage: tools/check-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
@@ -18,8 +18,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-reproducible.XXXXXX")
 keep=no
-cleanup() { [ "$keep" = yes ] || rm -rf "$work"; }
-trap cleanup EXIT
+trap '[ "$keep" = yes ] || rm -rf "$work"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -28,8 +27,7 @@ trap 'exit 143' TERM
 # formats and messages other than C's, whatever locales the machine has.
 locales=$work/locales
 mkdir -p "$locales"
-localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null ||
-    localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
+localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
 
 # build DIR UMASK TZ LOCALE CLOCK: clones the commit into DIR and builds its release artefacts
 # there, with that umask, time zone and locale, and the clock CLOCK (faketime's form) ahead.
@@ -94,7 +92,7 @@ artefacts+=(
 checksum() { if [ -f "$1" ]; then sha256sum "$1" | cut -d' ' -f1; else echo missing; fi; }
 
 differing=()
-printf '%-44s %-64s %-64s\n' artefact "first build" "second build"
+printf '%-52s %-64s %-64s\n' artefact "first build" "second build"
 for artefact in "${artefacts[@]}"; do
     a=$(checksum "$first/$artefact")
     b=$(checksum "$second/$artefact")
@@ -103,7 +101,7 @@ for artefact in "${artefacts[@]}"; do
         mark=" DIFFERS"
         differing+=("$artefact")
     fi
-    printf '%-44s %-64s %-64s%s\n' "$artefact" "$a" "$b" "$mark"
+    printf '%-52s %-64s %-64s%s\n' "$artefact" "$a" "$b" "$mark"
 done
 echo "Both builds took $((SECONDS - start)) s."
 
@@ -113,7 +111,7 @@ for artefact in "${differing[@]}"; do
     echo
     echo "=== $artefact"
     if [ -f "$first/$artefact" ] && [ -f "$second/$artefact" ] && command -v diffoscope >/dev/null; then
-        diffoscope --text - --max-report-size 200000 "$first/$artefact" "$second/$artefact" | head -n 150 || true
+        diffoscope --text - --max-report-size 200000 --max-page-size 200000 "$first/$artefact" "$second/$artefact" | head -n 150 || true
     fi
 done
 echo
