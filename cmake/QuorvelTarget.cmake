@@ -48,6 +48,26 @@ function(quorvel_trim_for_windows target)
     endif()
 endfunction()
 
+# The same bytes from the same commit wherever it is checked out: the debug information, the build
+# id that covers it and __FILE__ name the source and build folders by their place in the tree, not
+# by the clone's path, and a Windows executable's header carries no link time. A build folder
+# inside the source tree is reached through the source folder's map.
+function(quorvel_reproducible target)
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+    file(RELATIVE_PATH inside ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    if(inside MATCHES "^\\.\\.")
+        target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+    endif()
+    quorvel_link_without_time(${target})
+endfunction()
+
+function(quorvel_link_without_time target)
+    get_target_property(type ${target} TYPE)
+    if(WIN32 AND type MATCHES "^(EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY)$")
+        target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+    endif()
+endfunction()
+
 function(quorvel_target target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
@@ -65,4 +85,5 @@ function(quorvel_target target)
     endif()
     quorvel_harden(${target})
     quorvel_trim_for_windows(${target})
+    quorvel_reproducible(${target})
 endfunction()
