@@ -10,6 +10,16 @@ set(QUORVEL_PRODUCT_NAME "Quorvel IDE")
 # The executable's file name (without .exe) and the CMake target that builds it.
 set(QUORVEL_EXECUTABLE Quorvel_IDE_1_0)
 set(QUORVEL_PACKAGE quorvel-ide)
+# Who makes it, as the packages and the executable's version information name them, and the
+# copyright holder and the licence's text as LICENSE has them: its copyright line, and the text
+# after that line.
+set(QUORVEL_VENDOR "The Quorvel IDE developers")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n+(.*[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\" before its text")
+endif()
+set(QUORVEL_COPYRIGHT ${CMAKE_MATCH_1})
+set(QUORVEL_LICENSE_TERMS ${CMAKE_MATCH_2})
 
 # The application's title, which is also its X window class: the executable's name with all but
 # the first letter lower-cased, as the platform makes it (DefaultTitle).

@@ -1,5 +1,6 @@
 // The application manifest: read back from the program's executable, and what the system made
-// of it in this process, which carries the same resources.
+// of it in this process, which carries the same resources. And the version information the
+// shell shows in the executable's properties.
 // Usage: app_manifest_tests [PROGRAM]   (PROGRAM: the program's executable, beside this one)
 
 #include <gtest/gtest.h>
@@ -22,6 +23,28 @@ std::string ManifestOf(HMODULE module)
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A string of the executable's version information, in its one language.
+std::string VersionString(const std::string& path, const char* name)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0) return {};
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, block.data())) return {};
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string key = std::string("\\StringFileInfo\\040904E4\\") + name;
+    if (!VerQueryValueA(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return {};
+    return std::string(value, length && value[length - 1] == '\0' ? length - 1 : length);
+}
+
+TEST(VersionInformation, NamesTheProductItsMakerAndTheCopyrightAsThePackagesDo)
+{
+    EXPECT_EQ(VersionString(programName, "ProductName"), QUORVEL_PRODUCT_NAME);
+    EXPECT_EQ(VersionString(programName, "CompanyName"), QUORVEL_VENDOR);
+    EXPECT_EQ(VersionString(programName, "LegalCopyright"), std::string("Copyright (c) ") + QUORVEL_COPYRIGHT);
+}
 
 TEST(Manifest, TheProgramCarriesOne)
 {
