@@ -5,7 +5,6 @@
 #include "TaskModal.h"
 #include "Win32.h"
 
-#include <cderr.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
@@ -26,7 +25,6 @@ constexpr DWORD kNameBuffer = 3 * 32768;
 // at start-up, for a dialog that many sessions never open.
 struct CommonDialogs {
     decltype(&GetSaveFileNameA) getSaveFileName;
-    decltype(&CommDlgExtendedError) extendedError;
 };
 
 [[noreturn]] void ThrowSystemError(const char* what)
@@ -58,8 +56,7 @@ const CommonDialogs& Dialogs()
         // From the system's folder only, never from the program's or the current one.
         HMODULE library = LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!library) ThrowSystemError("comdlg32.dll");
-        return CommonDialogs{Entry<decltype(&GetSaveFileNameA)>(library, "GetSaveFileNameA"),
-                             Entry<decltype(&CommDlgExtendedError)>(library, "CommDlgExtendedError")};
+        return CommonDialogs{Entry<decltype(&GetSaveFileNameA)>(library, "GetSaveFileNameA")};
     }();
     return dialogs;
 }
@@ -177,48 +174,40 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
 bool TSaveDialog::Execute()
 {
     const CommonDialogs& dialogs = Dialogs();
-    std::vector<char> file(kNameBuffer);
+    std::vector<char> file(kNameBuffer, '\0');
     // The dialog splits a last name into its folder and its name, and shows the name alone in the
     // folder it showed last when that folder has gone, where Return would save over another file
     // of that name. Such a name is put into the field whole.
     const bool folderGone = !FileName.empty() && !FolderExists(FileName);
-    for (;;) {
-        std::fill(file.begin(), file.end(), '\0');
-        if (!folderGone) FileName.copy(file.data(), std::min<std::size_t>(FileName.size(), file.size() - 1));
+    if (!folderGone) FileName.copy(file.data(), std::min<std::size_t>(FileName.size(), file.size() - 1));
 
-        OPENFILENAMEA dialog{};
-        dialog.lStructSize = sizeof dialog;
-        dialog.hwndOwner = ApplicationWindow::Handle();
-        dialog.lpstrFile = file.data();
-        dialog.nMaxFile = static_cast<DWORD>(file.size());
-        dialog.nFilterIndex = 1;
-        dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ENABLEHOOK;
-        dialog.lpfnHook = PlaceDialog;
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = ApplicationWindow::Handle();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.nFilterIndex = 1;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ENABLEHOOK;
+    dialog.lpfnHook = PlaceDialog;
 
-        OpenDialog open;
-        if (folderGone) open.wholeLastName = FileName;
-        BOOL accepted;
-        {
-            TaskModal modal;
-            open.monitor = MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST);
-            openDialog = &open;
-            accepted = dialogs.getSaveFileName(&dialog);
-            openDialog = nullptr;
-        }
-        if (open.tookLongName) {
-            FileName = open.longName;
-            return true;
-        }
-        if (accepted) {
-            const std::string returned(file.data());
-            FileName = open.typed.empty() || SamePath(open.typed, returned) ? returned : open.typed;
-            return true;
-        }
-        // Should a name still not fit, the dialog says how much room it needs in the buffer's
-        // first two bytes; the name itself is gone, so the dialog is asked again, with that room,
-        // rather than the name being dropped as if the user had cancelled.
-        const DWORD needed = static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8;
-        if (dialogs.extendedError() != FNERR_BUFFERTOOSMALL || needed <= file.size()) return false;
-        file.resize(needed);
+    OpenDialog open;
+    if (folderGone) open.wholeLastName = FileName;
+    BOOL accepted;
+    {
+        TaskModal modal;
+        open.monitor = MonitorFromWindow(modal.ActiveForm(), MONITOR_DEFAULTTONEAREST);
+        openDialog = &open;
+        accepted = dialogs.getSaveFileName(&dialog);
+        openDialog = nullptr;
     }
+    if (open.tookLongName) {
+        FileName = open.longName;
+        return true;
+    }
+    // The buffer holds the longest path the system has, so a name that does not fit is not one
+    // the dialog can return (FNERR_BUFFERTOOSMALL): nothing but cancel is left.
+    if (!accepted) return false;
+    const std::string returned(file.data());
+    FileName = open.typed.empty() || SamePath(open.typed, returned) ? returned : open.typed;
+    return true;
 }
