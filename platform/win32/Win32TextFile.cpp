@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "ComponentLength.h"
 #include "InOutRes.h"
 #include "Win32FileCalls.h"
 
@@ -26,6 +27,12 @@ void Rewrite(TextFile& file)
     // name it cannot take is ERROR_INVALID_NAME.
     if (file.Name.find('\0') != std::string::npos) {
         SetOsIoError(ERROR_INVALID_NAME);
+        return;
+    }
+
+    // A name the file system cannot take whole is refused, never shortened to another.
+    if (HasComponentTooLong(file.Name)) {
+        SetOsIoError(ERROR_FILENAME_EXCED_RANGE);
         return;
     }
 

@@ -309,9 +309,19 @@ std::map<std::string, std::string> FilesUnder(const fs::path& folder)
 // file the user never named.
 struct TypedNameCase {
     const char* name;
-    const char* typed;  // relative to the folder shown
+    std::string typed;  // relative to the folder shown
     const char* made;   // the file made or emptied, relative to it; empty where none may be
+    const char* shown;  // the box's text where none may be
 };
+
+// 90 Japanese characters: 90 of the 255 UTF-16 units a component may have on Windows, but 270
+// bytes in UTF-8, more than the 255 a Linux file system takes a name of under Wine.
+std::string NinetyJapaneseCharacters()
+{
+    std::string name;
+    for (int i = 0; i < 90; ++i) name += "\xe3\x81\x82";  // HIRAGANA LETTER A
+    return name + ".txt";
+}
 
 class TypedName : public FormWindow, public testing::WithParamInterface<TypedNameCase> {};
 
@@ -328,7 +338,7 @@ TEST_P(TypedName, IsTheOnlyFileMadeOrEmptiedOrIsRefused)
         EXPECT_EQ(driver.Done(), !*GetParam().made) << "box: " << seen.text;
     }
     if (!*GetParam().made) {
-        EXPECT_EQ(seen.text, "I/O error 123.") << "the system's word for a name it cannot take";
+        EXPECT_EQ(seen.text, GetParam().shown) << "the system's word for a name it cannot take";
     }
     EXPECT_EQ(FilesUnder(dir.Path()), expected);
     ExpectTheMainWindowBack();
@@ -336,11 +346,12 @@ TEST_P(TypedName, IsTheOnlyFileMadeOrEmptiedOrIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     FormWindow, TypedName,
-    testing::Values(TypedNameCase{"Plain", "plain.txt", "plain.txt"},
-                    TypedNameCase{"QuotesAroundAWordOfAFile", R"(a"b"c.txt)", ""},
-                    TypedNameCase{"QuoteBeforeTheExtension", R"(quote".txt)", ""},
-                    TypedNameCase{"QuotedListOfFiles", R"("b" "c")", ""},
-                    TypedNameCase{"QuotedName", R"("notes.txt")", ""}),
+    testing::Values(TypedNameCase{"Plain", "plain.txt", "plain.txt", ""},
+                    TypedNameCase{"QuotesAroundAWordOfAFile", R"(a"b"c.txt)", "", "I/O error 123."},
+                    TypedNameCase{"QuoteBeforeTheExtension", R"(quote".txt)", "", "I/O error 123."},
+                    TypedNameCase{"QuotedListOfFiles", R"("b" "c")", "", "I/O error 123."},
+                    TypedNameCase{"QuotedName", R"("notes.txt")", "", "I/O error 123."},
+                    TypedNameCase{"LongerThanTheFileSystemTakes", NinetyJapaneseCharacters(), "", "I/O error 206."}),
     CaseName());
 
 // After a Save into a folder that does not exist, the next dialog offers that whole path: Return
