@@ -73,9 +73,10 @@ alt_s_opens_the_dialog() {
     wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
 type_name() { type_into_dialog --focused "$1" || true; }
+# And the keyboard is back with the main window, as a user sees it come back before working on.
 escape_closes_the_dialog() {
     press Escape
-    wait_until 20 no_dialog
+    wait_until 20 no_dialog && main_has_keyboard
 }
 return_closes_the_box() {
     wait_until 20 has_keyboard "$(boxes | head -n 1)" || { echo "the box has not got the keyboard: $(keyboard_with)" >&2; return 1; }
@@ -134,7 +135,8 @@ restored=0
 for cycle in $(seq 20); do
     if [ $((cycle % 2)) = 0 ]; then
         xdotool windowactivate "$(windows_named "$other" | head -n 1)" >/dev/null 2>&1 || true
-        wait_until 20 has_keyboard "$(windows_named "$other" | head -n 1)" || fail "cycle $cycle: the other program did not get the keyboard"
+        wait_until 20 has_keyboard "$(windows_named "$other" | head -n 1)" ||
+            fail "cycle $cycle: the other program did not get the keyboard; it was with: $(keyboard_with)"
     fi
     xdotool windowminimize "$main"
     wait_until 20 iconic "$app" && wait_until 20 bash -c "! xwininfo -id $main | grep -q IsViewable" ||
