@@ -1,5 +1,7 @@
 #include "FrameExtents.h"
 
+#include "FormGeometry.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -18,7 +20,6 @@ namespace {
 // How long a manager that was asked may take to answer; one that has not by then is taken to
 // draw no frame, rather than holding the window back.
 constexpr int kAnswerMilliseconds = 500;
-constexpr std::uint32_t kLargestSide = 32767;
 
 template <typename Reply>
 using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -132,7 +133,7 @@ void FrameExtents::Read()
         Cardinals(connection_, Ask(connection_, window_, AtomsOf(connection_).frameExtents, XCB_ATOM_CARDINAL));
     if (sides.size() != 4) return;
     // No frame is wider than the display's coordinates reach.
-    const auto side = [&sides](std::size_t i) { return int(std::min<std::uint32_t>(sides[i], kLargestSide)); };
+    const auto side = [&sides](std::size_t i) { return int(std::min<std::uint32_t>(sides[i], kDisplayCoordinateLimit)); };
     // The property lists left, right, top, bottom.
     margins_ = QMargins(side(0), side(2), side(1), side(3));
     answerTime_.stop();

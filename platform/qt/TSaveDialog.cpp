@@ -100,17 +100,15 @@ bool TSaveDialog::Execute()
     // with every Save: each paint of its header puts a new pixmap into the pixmap cache, under a
     // key that is never asked for again.
     dialog.setViewMode(QFileDialog::List);
-    const std::string folder = FileName.substr(0, FileName.find_last_of('/') + 1);
-    if (!FileName.empty() && ShowableFolder(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder) &&
-        QtCarries(FileName)) {
+    const bool carried = !FileName.empty() && QtCarries(FileName);
+    if (carried && ShowableFolder(FileName.substr(0, FileName.find_last_of('/') + 1))) {
         dialog.selectFile(FileNameToQt(FileName));
     } else {
         // A last name whose folder has gone, or that Qt cannot carry, is never put into another
         // folder: a folder that has gone keeps the whole path in the name field, and a name Qt
         // cannot carry is left out.
         dialog.setDirectory(StartFolder());
-        dialog.ClearName();
-        if (!FileName.empty() && QtCarries(FileName)) dialog.SetName(FileNameToQt(FileName));
+        dialog.SetName(carried ? FileNameToQt(FileName) : QString());
     }
 
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -31,10 +31,10 @@ dialog_placed() {
 
 # start_manager NAME: the window manager, in a home of its own, on the display.
 start_manager() {
+    [ "$1" = openbox ] && { start_window_manager; return; }
     local home="$e2e_work/home-$1"
     mkdir -p "$home"
     case $1 in
-        openbox) HOME=$home openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml ;;
         xfwm4) HOME=$home xfwm4 --compositor=off --sm-client-disable ;;
         mutter) HOME=$home dbus-run-session -- mutter --x11 --replace --sm-disable ;;
         kwin) HOME=$home dbus-run-session -- kwin_x11 --replace ;;
