@@ -12,8 +12,10 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <valgrind/valgrind.h>
@@ -155,7 +157,16 @@ TEST_F(SaveLoad, ThousandsOfSavesLeaveNoWindowDescriptorOrMemoryBehind)
         if (!Save(kTurns[i % 4])) break;
     }
 
-    const int descriptorsAfter = OpenDescriptorCount();
+    // The dialog's file model lists folders on a thread of Qt's, which may hold one open a moment
+    // longer, the more so on a busy machine under valgrind; a descriptor left behind stays.
+    int descriptorsAfter = OpenDescriptorCount();
+    QElapsedTimer settling;
+    settling.start();
+    while (descriptorsAfter != descriptorsBefore && settling.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+        descriptorsAfter = OpenDescriptorCount();
+    }
     const long residentAfter = ResidentKilobytes();
     const bool judged = ResidentMemoryIsOurs();
     std::printf("saves: %d, failures acknowledged: %d\n", saves, failuresAcknowledged);

@@ -188,14 +188,20 @@ give_main_the_keyboard() {
     done
     return 1
 }
+# Keys reach weston through its X window, which must have the X display's keyboard when they
+# are sent.
+to_weston() {
+    xdotool windowfocus --sync "$output" 2>/dev/null || true
+    xdotool "$@"
+}
 check "the main window has the keyboard" give_main_the_keyboard
-xdotool key --clearmodifiers alt+s
+to_weston key --clearmodifiers alt+s
 check "Alt+S opens the save dialog" wait_until 20 titled_count_reaches "$log" "Save As" 1
 check "the dialog's parent is the main window" test "$(parent_of_titled "$log" "Save As" 1)" = "xdg_toplevel@$main"
 # Keys go where the compositor has given the keyboard: they wait until the dialog has it.
 wait_until 20 not main_has_keyboard "$log" || true
-xdotool type --delay 5 "$e2e_work/no such folder/file"
-xdotool key --clearmodifiers Return
+to_weston type --delay 5 "$e2e_work/no such folder/file"
+to_weston key --clearmodifiers Return
 check "a failing Save shows one box" wait_until 20 titled_count_reaches "$log" "$title" 1
 check "the box's parent is the main window" \
     test "$(parent_of_titled "$log" "$title" 1)" = "xdg_toplevel@$main"
@@ -204,13 +210,13 @@ check "and the box is the only one" not titled_count_reaches "$log" "$title" 2
 wait_until 20 not main_has_keyboard "$log" || true
 sleep 0.5  # the box's first frame; what is checked is only the picture
 import -window "$output" "$shots/wayland-error-box.png"
-xdotool key --clearmodifiers Return
+to_weston key --clearmodifiers Return
 check "OK closes the box" wait_until 20 titled_gone "$log" "$title" 1
 check "the main window has the keyboard again" wait_until 20 main_has_keyboard "$log"
-xdotool key --clearmodifiers alt+s
+to_weston key --clearmodifiers alt+s
 check "Alt+S opens the dialog again" wait_until 20 titled_count_reaches "$log" "Save As" 2
 wait_until 20 not main_has_keyboard "$log" || true
-xdotool key --clearmodifiers Escape
+to_weston key --clearmodifiers Escape
 check "Escape closes it" wait_until 20 titled_gone "$log" "Save As" 2
 check "no file was made" test ! -e "$e2e_work/no such folder"
 
