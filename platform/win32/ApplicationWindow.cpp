@@ -2,22 +2,15 @@
 
 #include "TApplication.h"
 #include "TFormWindow.h"
-
-#include <cstring>
+#include "UnderWine.h"
+#include "WideText.h"
 
 namespace {
 
-constexpr char kApplicationClass[] = "TApplication";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr UINT kActivateMainForm = WM_APP;
 
 HWND window = nullptr;
-
-// Wine's ntdll exports its version; that of Windows does not.
-bool UnderWine()
-{
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
 
 // The taskbar entry is the application window's, so using it (to restore the program, say)
 // activates that window, which has nothing to type into: the main form takes the activation over
@@ -35,14 +28,14 @@ LRESULT CALLBACK ApplicationProc(HWND handle, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CLOSE:
         // Close on the taskbar entry closes the main form, as its own close box would.
-        if (TForm* main = Application->MainForm()) PostMessageA(TFormWindowHandle(*main), WM_CLOSE, 0, 0);
+        if (TForm* main = Application->MainForm()) PostMessageW(TFormWindowHandle(*main), WM_CLOSE, 0, 0);
         return 0;
     case WM_ENDSESSION:
         if (wParam) Application->Terminate();
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_RESTORE) {
-            const LRESULT result = DefWindowProcA(handle, message, wParam, lParam);
+            const LRESULT result = DefWindowProcW(handle, message, wParam, lParam);
             ShowOwnedPopups(handle, TRUE);
             // A program started minimised has not shown its main form yet.
             if (TForm* main = Application->MainForm(); main && !IsWindowVisible(TFormWindowHandle(*main))) {
@@ -56,13 +49,13 @@ LRESULT CALLBACK ApplicationProc(HWND handle, UINT message, WPARAM wParam, LPARA
         break;
     case WM_SETFOCUS:
         // Not at once: the activation under way has to settle first.
-        PostMessageA(handle, kActivateMainForm, 0, 0);
+        PostMessageW(handle, kActivateMainForm, 0, 0);
         break;
     case kActivateMainForm:
         PassActivationToMainForm();
         return 0;
     }
-    return DefWindowProcA(handle, message, wParam, lParam);
+    return DefWindowProcW(handle, message, wParam, lParam);
 }
 
 }  // namespace
@@ -70,20 +63,20 @@ LRESULT CALLBACK ApplicationProc(HWND handle, UINT message, WPARAM wParam, LPARA
 void ApplicationWindow::Create(const std::string& title)
 {
     if (window) return;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = ProgramIcon(ICON_BIG);
     windowClass.hIconSm = ProgramIcon(ICON_SMALL);
     windowClass.lpszClassName = kApplicationClass;
-    RegisterClassExA(&windowClass);
+    RegisterClassExW(&windowClass);
 
     // Zero-size, in the middle of the primary monitor, so that boxes it owns come up there.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    window = CreateWindowExA(0, kApplicationClass, title.c_str(),
+    window = CreateWindowExW(0, kApplicationClass, DisplayUtf16(title).c_str(),
                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0, nullptr,
                              nullptr, instance, nullptr);
 }
@@ -98,12 +91,12 @@ HWND ApplicationWindow::Handle() { return window; }
 
 HICON ApplicationWindow::ProgramIcon(WPARAM size)
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    static const HICON big = LoadIconA(instance, "MAINICON");
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    static const HICON big = LoadIconW(instance, L"MAINICON");
     // Not shared: the system keeps one shared icon for each resource, of whichever size was
     // asked for first, and would hand this one out for the big icon too.
-    static const HICON small = static_cast<HICON>(LoadImageA(
-        instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    static const HICON small = static_cast<HICON>(LoadImageW(
+        instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     return size == ICON_BIG ? big : small;
 }
 
@@ -117,8 +110,7 @@ HICON ApplicationWindow::ProgramIcon(WPARAM size)
 // On Windows, which hands the keyboard on itself, this would only make the taskbar entry flicker.
 void ApplicationWindow::PutFirstInLine()
 {
-    static const bool underWine = UnderWine();
-    if (!underWine) return;
+    if (!UnderWine()) return;
     constexpr UINT kInPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     SetWindowPos(window, nullptr, 0, 0, 0, 0, kInPlace | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     SetWindowPos(window, nullptr, 0, 0, 0, 0, kInPlace | SWP_SHOWWINDOW);
@@ -141,11 +133,12 @@ HWND ApplicationWindow::ActiveForm()
 TForm* ApplicationWindow::FormOf(HWND candidate)
 {
     // Every form's window is of the forms' class and owned by the application window.
-    char className[sizeof kFormWindowClass + 1] = {};
+    constexpr int kLength = sizeof kFormWindowClass / sizeof kFormWindowClass[0] - 1;
+    wchar_t className[kLength + 2] = {};
     if (!candidate || !window || GetWindow(candidate, GW_OWNER) != window ||
-        GetClassNameA(candidate, className, sizeof className) != static_cast<int>(std::strlen(kFormWindowClass)) ||
-        std::strcmp(className, kFormWindowClass) != 0) {
+        GetClassNameW(candidate, className, kLength + 2) != kLength ||
+        std::wstring_view(className) != kFormWindowClass) {
         return nullptr;
     }
-    return reinterpret_cast<TForm*>(GetWindowLongPtrA(candidate, GWLP_USERDATA));
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(candidate, GWLP_USERDATA));
 }

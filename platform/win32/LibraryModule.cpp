@@ -1,30 +1,36 @@
 #include "LibraryModule.h"
 
+#include "WideText.h"
+
 namespace {
 
-// UTF-8 to the active code page, through UTF-16; none when the text is not UTF-8.
-std::optional<std::string> ToActiveCodePage(std::string_view text)
+// As a data file and an image resource: mapped for its resources only, with no entry point run
+// and nothing of it resolved or executed.
+HMODULE LoadAsData(const std::wstring& file)
 {
-    if (text.empty()) return std::string();
-    const int size = static_cast<int>(text.size());
-    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (wide <= 0) return std::nullopt;
-    std::wstring utf16(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, utf16.data(), wide);
-    const int narrow = WideCharToMultiByte(CP_ACP, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (narrow <= 0) return std::nullopt;
-    std::string result(static_cast<std::size_t>(narrow), '\0');
-    WideCharToMultiByte(CP_ACP, 0, utf16.data(), wide, result.data(), narrow, nullptr, nullptr);
-    return result;
+    return LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+}
+
+// The system's loader takes no path of MAX_PATH characters or more (Wine's never, Windows' not
+// where long paths are not enabled), though every other call does: such a module is loaded
+// through its short name, where the file system keeps one.
+HMODULE LoadAsDataFromAnywhere(const std::wstring& file)
+{
+    HMODULE module = LoadAsData(file);
+    if (module || file.size() < MAX_PATH) return module;
+    std::wstring shortName(file.size() + 1, L'\0');
+    const DWORD length = GetShortPathNameW(file.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length == 0 || length >= shortName.size()) return nullptr;
+    shortName.resize(length);
+    return shortName.size() < MAX_PATH ? LoadAsData(shortName) : nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<LibraryModule> LibraryModule::Open(const std::string& path, std::string language)
 {
-    // As a data file and an image resource: mapped for its resources only, with no entry point
-    // run and nothing of it resolved or executed.
-    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const std::optional<std::wstring> file = Utf16(path);
+    HMODULE module = file ? LoadAsDataFromAnywhere(*file) : nullptr;
     if (!module) return nullptr;
     return std::unique_ptr<LibraryModule>(new LibraryModule(path, std::move(language), module));
 }
@@ -38,11 +44,9 @@ LibraryModule::~LibraryModule() { FreeLibrary(module_); }
 
 std::optional<std::string> LibraryModule::Text(std::string_view name) const
 {
-    const std::string key(name);
-    HRSRC found = FindResourceA(module_, key.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HRSRC found = FindResourceW(module_, DisplayUtf16(name).c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
     HGLOBAL loaded = found ? LoadResource(module_, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) return std::nullopt;
-    const std::string_view bytes(static_cast<const char*>(data), SizeofResource(module_, found));
-    return ToActiveCodePage(bytes).value_or(std::string(bytes));
+    return std::string(static_cast<const char*>(data), SizeofResource(module_, found));
 }

@@ -15,7 +15,7 @@ public:
     static std::unique_ptr<LibraryModule> Open(const std::string& path, std::string language);
     ~LibraryModule() override;
 
-    // The text in the active code page; bytes that are not UTF-8 are given as they stand.
+    // The text as it is stored, in UTF-8.
     std::optional<std::string> Text(std::string_view name) const override;
 
 private:

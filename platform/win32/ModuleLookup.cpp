@@ -2,13 +2,15 @@
 
 #include "ExecutablePath.h"
 #include "LibraryModule.h"
+#include "WideText.h"
 #include "Win32.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
-constexpr char kLocalesKey[] = "Software\\Quorvel\\Locales";
+constexpr wchar_t kLocalesKey[] = L"Software\\Quorvel\\Locales";
 
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAlnum(char c) { return IsAlpha(c) || (c >= '0' && c <= '9'); }
@@ -30,24 +32,26 @@ bool IsCode(std::string_view code)
     return true;
 }
 
+// A value longer than any code the lookup takes, or not a string, is none.
 std::string RegistryChoice(const std::string& executable)
 {
+    const std::optional<std::wstring> name = Utf16(executable);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kLocalesKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
-    char value[64] = {};
+    if (!name || RegOpenKeyExW(HKEY_CURRENT_USER, kLocalesKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return "";
+    wchar_t value[64] = {};
     DWORD type = 0;
-    DWORD size = sizeof value - 1;  // room for the terminator a stored string may lack
+    DWORD size = sizeof value - sizeof value[0];  // room for the terminator a stored string may lack
     const LSTATUS status =
-        RegQueryValueExA(key, executable.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+        RegQueryValueExW(key, name->c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ) return "";
-    return std::string(value, strnlen(value, size));
+    return Utf8(std::wstring_view(value, wcsnlen(value, size / sizeof value[0])));
 }
 
 std::string LocaleInfo(LCID locale, LCTYPE what)
 {
-    char text[16] = {};
-    return GetLocaleInfoA(locale, what, text, sizeof text) > 0 ? text : "";
+    wchar_t text[16] = {};
+    return GetLocaleInfoW(locale, what, text, 16) > 0 ? Utf8(text) : "";
 }
 
 }  // namespace
@@ -62,7 +66,7 @@ LanguageSettings LanguageSettings::FromSystem(const std::string& executable)
 
 std::vector<std::string> LanguageCodes(const LanguageSettings& settings)
 {
-    std::string code = settings.chosen.empty() ? settings.uiLanguage : settings.chosen;
+    std::string code = IsCode(settings.chosen) ? settings.chosen : settings.uiLanguage;
     std::vector<std::string> codes;
     if (!IsCode(code)) return codes;
     for (;;) {

@@ -17,8 +17,10 @@ struct LanguageSettings {
 };
 
 // The codes to try, most specific first: "de-AT", "de". The program's own choice replaces the
-// UI language (so a user can choose English, for which there is no module). A code that is not
-// letters and digits in parts joined by "-" is skipped: it would name a file elsewhere.
+// UI language (so a user can choose English, for which there is no module). A choice that is no
+// code (letters and digits in parts joined by "-", the first of two to eight letters) is none,
+// as an empty or missing one is, and the UI language counts: it could name a file elsewhere,
+// and a mistyped setting should not take the user's language away.
 std::vector<std::string> LanguageCodes(const LanguageSettings& settings);
 
 // The executable's path with its extension replaced by each code, in order.

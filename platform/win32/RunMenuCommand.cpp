@@ -14,7 +14,7 @@ bool RunMenuCommand(TForm& form, std::string_view name)
         if (form.Menu->Items[i]->Name != name) continue;
         const UINT id = GetMenuItemID(menuBar, static_cast<int>(i));
         if (id == static_cast<UINT>(-1)) return false;
-        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         return true;
     }
     return false;

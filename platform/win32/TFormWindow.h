@@ -19,7 +19,7 @@ struct TForm::TWindow {
 };
 
 // The window class of every form.
-inline constexpr char kFormWindowClass[] = "TQuorvelForm";
+inline constexpr wchar_t kFormWindowClass[] = L"TQuorvelForm";
 
 // The window handle of a form that has one.
 inline HWND TFormWindowHandle(const TForm& form) { return form.Window().handle; }

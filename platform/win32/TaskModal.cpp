@@ -42,7 +42,7 @@ TaskModal::TaskModal()
     SetActiveWindow(active_ ? active_ : activeForm_);
     if (focus_) SetFocus(focus_);
     EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled_));
-    watch_ = SetWindowsHookExA(WH_CALLWNDPROC, WatchModalWindow, nullptr, GetCurrentThreadId());
+    watch_ = SetWindowsHookExW(WH_CALLWNDPROC, WatchModalWindow, nullptr, GetCurrentThreadId());
     current = this;
 }
 

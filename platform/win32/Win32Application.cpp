@@ -3,6 +3,7 @@
 #include "ApplicationWindow.h"
 #include "StartupFailure.h"
 #include "TaskModal.h"
+#include "WideText.h"
 
 #include <exception>
 
@@ -13,7 +14,7 @@ namespace {
 void ReportStartupFailure()
 {
     const std::string text = UncaughtErrorText();
-    MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    MessageBoxW(nullptr, DisplayUtf16(text).c_str(), L"Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     ExitProcess(1);
 }
 
@@ -32,9 +33,9 @@ void TApplication::Initialize()
 void TApplication::Run()
 {
     Initialize();
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
+    GetStartupInfoW(&startup);
     const WORD show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : WORD{SW_SHOWNORMAL};
 
     if (mainForm_ && show != SW_SHOWMINNOACTIVE) {
@@ -50,9 +51,9 @@ void TApplication::Run()
 
     MSG message;
     while (!terminated_) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     terminated_ = true;
 
@@ -69,7 +70,7 @@ void TApplication::Terminate()
 
 void TApplication::CancelMouseCapture()
 {
-    if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);
 }
 
 void TApplication::ShowError(const std::string& text)
@@ -85,10 +86,10 @@ void TApplication::ShowError(const std::string& text)
     if (move) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
-        GetMonitorInfoA(there, &monitor);
+        GetMonitorInfoW(there, &monitor);
         SetWindowPos(owner, nullptr, (monitor.rcWork.left + monitor.rcWork.right) / 2,
                      (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    MessageBoxA(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(owner, DisplayUtf16(text).c_str(), DisplayUtf16(title_).c_str(), MB_OK | MB_ICONSTOP);
     if (move) SetWindowPos(owner, nullptr, home.left, home.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -4,9 +4,9 @@ namespace {
 // Plain functions rather than the system's own addresses: those use the stdcall convention, and
 // a test's replacements are ordinary lambdas.
 constexpr Win32FileCalls kSystem{
-    [](LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+    [](LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
        DWORD attributes, HANDLE templateFile) {
-        return ::CreateFileA(path, access, share, security, disposition, attributes, templateFile);
+        return ::CreateFileW(path, access, share, security, disposition, attributes, templateFile);
     },
     [](HANDLE file) { return ::GetFileType(file); },
     [](HANDLE object) { return ::CloseHandle(object); },

@@ -6,6 +6,7 @@
 #include "TFormWindow.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "WideText.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ COLORREF ToColorRef(const TColor& color)
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcA(window, message, wParam, lParam);
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
     TForm::TWindow& state = form->Window();
     switch (message) {
     case WM_COMMAND:
@@ -67,22 +68,22 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (wParam) Application->Terminate();
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void RegisterFormClass(HINSTANCE instance)
 {
     if (formClass) return;
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = FormProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = ApplicationWindow::ProgramIcon(ICON_BIG);
     windowClass.hIconSm = ApplicationWindow::ProgramIcon(ICON_SMALL);
-    windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.lpszClassName = kFormWindowClass;
-    formClass = RegisterClassExA(&windowClass);
+    formClass = RegisterClassExW(&windowClass);
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ TForm::~TForm()
 
 void TForm::CreateHandle()
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterFormClass(instance);
     window_ = std::make_unique<TWindow>();
     // The system's own brushes follow the theme and are never freed.
@@ -110,26 +111,27 @@ void TForm::CreateHandle()
         window_->background = CreateSolidBrush(ToColorRef(Color));
         window_->ownsBackground = true;
     }
-    window_->font = CreateFontA(Font.Height, 0, 0, 0, (Font.Style & TFont::fsBold) ? FW_BOLD : FW_NORMAL,
+    window_->font = CreateFontW(Font.Height, 0, 0, 0, (Font.Style & TFont::fsBold) ? FW_BOLD : FW_NORMAL,
                                 (Font.Style & TFont::fsItalic) != 0, (Font.Style & TFont::fsUnderline) != 0,
                                 (Font.Style & TFont::fsStrikeOut) != 0, Font.Charset, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                DisplayUtf16(Font.Name).c_str());
 
     if (Menu) {
         window_->menuBar = CreateMenu();
         const std::vector<std::string> captions = Menu->DisplayCaptions();
         for (std::size_t i = 0; i < captions.size(); ++i) {
-            AppendMenuA(window_->menuBar, MF_STRING, kFirstCommand + i, captions[i].c_str());
+            AppendMenuW(window_->menuBar, MF_STRING, kFirstCommand + i, DisplayUtf16(captions[i]).c_str());
             window_->commands.push_back(Menu->Items[i]);
         }
     }
 
     // Left, Top, Width and Height are the outer frame, which is what CreateWindow takes.
     const TDisplayRect outer = OuterFrame(*this, 1.0);
-    window_->handle = CreateWindowExA(0, kFormWindowClass, Caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                      outer.Left, outer.Top, outer.Width, outer.Height, ApplicationWindow::Handle(),
-                                      window_->menuBar, instance, this);
-    SendMessageA(window_->handle, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font), FALSE);
+    window_->handle = CreateWindowExW(0, kFormWindowClass, DisplayUtf16(Caption).c_str(),
+                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top, outer.Width,
+                                      outer.Height, ApplicationWindow::Handle(), window_->menuBar, instance, this);
+    SendMessageW(window_->handle, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font), FALSE);
 }
 
 void TForm::Show()

@@ -2,6 +2,7 @@
 
 #include "ComponentLength.h"
 #include "InOutRes.h"
+#include "WideText.h"
 #include "Win32FileCalls.h"
 
 namespace {
@@ -24,21 +25,23 @@ TextFile::~TextFile()
 void Rewrite(TextFile& file)
 {
     // The system would end the name at the NUL and silently create or empty a shorter path; a
-    // name it cannot take is ERROR_INVALID_NAME.
-    if (file.Name.find('\0') != std::string::npos) {
+    // name it cannot take is ERROR_INVALID_NAME, and so is one that is not text, which could
+    // only be given to the system as another name.
+    const std::optional<std::wstring> name = Utf16(file.Name);
+    if (!name || name->find(L'\0') != std::wstring::npos) {
         SetOsIoError(ERROR_INVALID_NAME);
         return;
     }
 
     // A name the file system cannot take whole is refused, never shortened to another.
-    if (HasComponentTooLong(file.Name)) {
+    if (HasComponentTooLong(*name)) {
         SetOsIoError(ERROR_FILENAME_EXCED_RANGE);
         return;
     }
 
     const Win32FileCalls& os = FileCalls();
     // While the handle is open, others may read the file but not write it.
-    const HANDLE handle = os.CreateFileA(file.Name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    const HANDLE handle = os.CreateFileW(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         SetLastOsIoError(os);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program under Wine for a German user: the German menu command and its access key,
 # the system's German save dialog and the German message with its full stop; French chosen for
-# this program alone in the registry; and a module whose layout cannot be read, which stops the
-# start as a damaged built-in layout does. Wine runs as its own ordinary user, in a prefix made
+# this program alone in the registry, installed at a long path in other scripts; and a module
+# whose layout cannot be read, which stops the start as a damaged built-in layout does. Wine runs as its own ordinary user, in a prefix made
 # for this run. The boxes' texts are read with window_texts.exe inside the same prefix.
 # Usage: windows_translated.sh PROGRAM WINDOW_TEXTS DAMAGED_MODULE WINE_TEST_ENV KEY SCREENSHOT_DIR
 source "$(dirname "$0")/lib.sh"
@@ -85,9 +85,16 @@ key "$main" alt+F4
 wait_exit "$program_pid" 30
 check "German: Alt+F4 gives status 0 (was $exit_status)" test "$exit_status" = 0
 
-# French for this program alone, chosen in the registry by a user whose language is English.
-chosen=$files/chosen
+# French for this program alone, chosen in the registry by a user whose language is English, for
+# the program installed at a path of more than 300 characters in Greek, Japanese and Chinese: its
+# title, the module beside it and the registry value named by its path are all found from there.
+chosen=$files
+for part in Ω日本語のフォルダ Ωμέγα-Ordner-für-Programme 程序文件夹 Quorvel-IDE-Ωμέγα; do
+    chosen=$chosen/$(printf "$part%.0s" 1 2 3 4 5)
+done
 install -d -m 0755 "$chosen"
+check "the install path is longer than 300 characters" \
+    test "$(windows_path "$chosen/$name.exe" | LC_ALL=C.UTF-8 wc -m)" -gt 300
 cp "$program" "$modules/$name.fr" "$modules/$name.de" "$chosen/"
 chmod -R a+rX "$chosen"
 "$wine_test_env" host "$wine_key" wine reg add 'HKCU\Software\Quorvel\Locales' \

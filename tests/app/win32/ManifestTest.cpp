@@ -63,6 +63,7 @@ TEST(Manifest, TheProgramCarriesOne)
     }
     EXPECT_TRUE(Has(manifest, R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"));
     EXPECT_TRUE(Has(manifest, R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)"));
+    EXPECT_TRUE(Has(manifest, R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)"));
 }
 
 // Version 6 is a side-by-side assembly that the system hands out only to a process whose

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Passed on, the name would end at the NUL and the step would empty "kept" instead.
         RefusalCase{"NulInsideTheName", [](const TempDir& d) { return d / std::string("kept\0.bak", 9); },
                     ERROR_INVALID_NAME, "I/O error 123"},
+        // Not UTF-8: the one reading the system would give it is another name.
+        RefusalCase{"NotText", [](const TempDir& d) { return d / "kept" + "\xe9"; }, ERROR_INVALID_NAME, "I/O error 123"},
         RefusalCase{"HiddenFile", [](const TempDir& d) { return WithAttributes(d / "kept", FILE_ATTRIBUTE_HIDDEN); },
                     ERROR_ACCESS_DENIED, "File access denied", kWineKeepsNoSuchRule},
         RefusalCase{"SystemFile", [](const TempDir& d) { return WithAttributes(d / "kept", FILE_ATTRIBUTE_SYSTEM); },

@@ -3,6 +3,7 @@
 
 #include "LibraryModule.h"
 #include "ModuleLookup.h"
+#include "WideText.h"
 
 #include "CaseName.h"
 #include "NotAModule.h"
@@ -32,10 +33,60 @@ INSTANTIATE_TEST_SUITE_P(
                     CodesCase{"the_programs_choice_over_the_ui", {"fr-CA", "de-DE"}, Codes{"fr-CA", "fr"}},
                     CodesCase{"english_chosen_on_a_german_system", {"en", "de-DE"}, Codes{"en"}},
                     CodesCase{"nothing_known", {"", ""}, {}},
-                    CodesCase{"a_path_is_no_code", {"..\\..\\evil", "de-DE"}, {}},
-                    CodesCase{"a_dot_is_no_code", {"de.dll", "de-DE"}, {}},
-                    CodesCase{"a_trailing_dash", {"de-", "de-DE"}, {}},
-                    CodesCase{"a_digit_first", {"1de", "de-DE"}, {}}),
+                    // A choice that is no code counts as none: the UI language.
+                    CodesCase{"a_path_is_no_code", {"..\\..\\evil", "de-DE"}, Codes{"de-DE", "de"}},
+                    CodesCase{"a_dot_is_no_code", {"de.dll", "fr"}, Codes{"fr"}},
+                    CodesCase{"a_trailing_dash", {"de-", "fr"}, Codes{"fr"}},
+                    CodesCase{"a_digit_first", {"1de", "fr"}, Codes{"fr"}},
+                    CodesCase{"a_letter_alone", {"x", "fr"}, Codes{"fr"}},
+                    CodesCase{"a_code_without_a_module_is_still_the_choice", {"xx", "de-DE"}, Codes{"xx"}},
+                    CodesCase{"no_code_anywhere", {"../x", "../y"}, {}}),
+    CaseName());
+
+// The per-program choice in the registry, set for a program at a path of its own.
+struct ChoiceCase {
+    const char* name;
+    std::wstring executable;
+    DWORD type;
+    std::wstring value;
+    std::string chosen;  // what the lookup reads: none for a value that is no string of a code's size
+};
+
+class RegistryChoiceOf : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(RegistryChoiceOf, IsReadForThatProgramOnly)
+{
+    const ChoiceCase& c = GetParam();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quorvel\\Locales", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const auto bytes = static_cast<DWORD>((c.value.size() + 1) * sizeof(wchar_t));
+    ASSERT_EQ(RegSetValueExW(key, c.executable.c_str(), 0, c.type, reinterpret_cast<const BYTE*>(c.value.c_str()), bytes),
+              ERROR_SUCCESS);
+
+    const std::string path = Utf8(c.executable);
+    EXPECT_EQ(LanguageSettings::FromSystem(path).chosen, c.chosen);
+    EXPECT_EQ(LanguageSettings::FromSystem(path + "x").chosen, "") << "another program's choice";
+
+    RegDeleteValueW(key, c.executable.c_str());
+    RegCloseKey(key);
+}
+
+// A path of 300 characters, none of them ASCII but the drive and the separators.
+std::wstring LongNonAsciiPath()
+{
+    std::wstring path = L"C:";
+    while (path.size() < 280) path += L"\\" + std::wstring(40, L'\u65e5');
+    return path + L"\\\u00c9diteur.exe";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModuleLookup, RegistryChoiceOf,
+    testing::Values(ChoiceCase{"a_code", L"C:\\Quorvel\\Quorvel_IDE_1_0.exe", REG_SZ, L"fr", "fr"},
+                    ChoiceCase{"from_a_long_path_of_other_scripts", LongNonAsciiPath(), REG_SZ, L"de-AT", "de-AT"},
+                    ChoiceCase{"longer_than_any_code", L"C:\\Quorvel\\a.exe", REG_SZ, std::wstring(200, L'd'), ""},
+                    ChoiceCase{"not_a_string", L"C:\\Quorvel\\b.exe", REG_EXPAND_SZ, L"fr", ""}),
     CaseName());
 
 TEST(ModuleLookup, ReplacesTheExecutablesExtensionByEachCode)

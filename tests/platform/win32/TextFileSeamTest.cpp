@@ -1,7 +1,9 @@
 // The file record with single system calls made to fail through the seam.
 
+#include "WideText.h"
 #include "Win32FileCalls.h"
 
+#include "Attempt.h"
 #include "CaseName.h"
 #include "CreateEmptyFile.h"
 #include "EInOutError.h"
@@ -20,10 +22,10 @@ const std::string kContent = "kept as it was";
 
 DWORD injected = 0;              // the error the failing call leaves for GetLastError
 std::vector<std::string> trace;  // the calls made, in order
-std::set<HANDLE> openHandles;    // what the real CreateFileA opened and is not closed yet
+std::set<HANDLE> openHandles;    // what the real CreateFileW opened and is not closed yet
 
 struct CreateArguments {
-    std::string path;
+    std::wstring path;
     DWORD access;
     DWORD share;
     LPSECURITY_ATTRIBUTES security;
@@ -41,12 +43,12 @@ BOOL CloseForReal(HANDLE object)
 // The real calls, each noted in the trace; a test then replaces one with a failing one.
 void TraceTheSystemCalls(Win32FileCalls& calls)
 {
-    calls.CreateFileA = [](LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+    calls.CreateFileW = [](LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                            DWORD disposition, DWORD attributes, HANDLE templateFile) {
-        trace.push_back("CreateFileA");
+        trace.push_back("CreateFileW");
         lastCreate = {path, access, share, security, disposition, attributes, templateFile};
         const HANDLE handle =
-            SystemFileCalls().CreateFileA(path, access, share, security, disposition, attributes, templateFile);
+            SystemFileCalls().CreateFileW(path, access, share, security, disposition, attributes, templateFile);
         if (handle != INVALID_HANDLE_VALUE) openHandles.insert(handle);
         return handle;
     };
@@ -57,8 +59,8 @@ void TraceTheSystemCalls(Win32FileCalls& calls)
 
 void FailCreate(Win32FileCalls& calls)
 {
-    calls.CreateFileA = [](LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
-        return trace.push_back("CreateFileA"), INVALID_HANDLE_VALUE;
+    calls.CreateFileW = [](LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+        return trace.push_back("CreateFileW"), INVALID_HANDLE_VALUE;
     };
 }
 
@@ -135,9 +137,9 @@ TEST_P(FailingCall, RaisesItsErrorAfterExactlyTheseCalls)
     EXPECT_EQ(ReadFile(path), GetParam().emptied ? "" : kContent);
 }
 
-const Calls kFailedOpen{"CreateFileA", "GetLastError"};
-const Calls kUnknownType{"CreateFileA", "GetFileType", "CloseHandle"};
-const Calls kFailedClose{"CreateFileA", "GetFileType", "CloseHandle", "GetLastError"};
+const Calls kFailedOpen{"CreateFileW", "GetLastError"};
+const Calls kUnknownType{"CreateFileW", "GetFileType", "CloseHandle"};
+const Calls kFailedClose{"CreateFileW", "GetFileType", "CloseHandle", "GetLastError"};
 
 INSTANTIATE_TEST_SUITE_P(
     Seam, FailingCall,
@@ -161,8 +163,8 @@ TEST_F(SeamTest, OpensToCreateOrEmptySharingOnlyReadingAndMakesNoOtherCall)
 
     CreateEmptyFile(path);
 
-    EXPECT_EQ(trace, (Calls{"CreateFileA", "GetFileType", "CloseHandle"}));
-    EXPECT_EQ(lastCreate.path, path);
+    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"}));
+    EXPECT_EQ(lastCreate.path, Utf16(path));
     EXPECT_EQ(lastCreate.access, DWORD{GENERIC_WRITE});
     EXPECT_EQ(lastCreate.share, DWORD{FILE_SHARE_READ});
     EXPECT_EQ(lastCreate.security, nullptr);
@@ -171,6 +173,48 @@ TEST_F(SeamTest, OpensToCreateOrEmptySharingOnlyReadingAndMakesNoOtherCall)
     EXPECT_EQ(lastCreate.templateFile, nullptr);
     EXPECT_EQ(ReadFile(path), "");
 }
+
+// The program's names are UTF-8; the system is given each as the UTF-16 it stands for, and a
+// name that stands for none is given to it as no other name.
+struct NameCase {
+    const char* name;
+    std::string typed;
+    std::wstring given;  // empty: refused before any call, as ERROR_INVALID_NAME
+};
+
+class NameOnItsWay : public SeamTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameOnItsWay, ReachesTheSystemAsTheSameName)
+{
+    TempDir dir;
+    const std::string folder = dir / "";
+
+    const Failure failure = Attempt(folder + GetParam().typed);
+
+    if (GetParam().given.empty()) {
+        EXPECT_EQ(failure.code, ERROR_INVALID_NAME);
+        EXPECT_EQ(trace, Calls{});
+        return;
+    }
+    // Whether the file system takes the name is its own business: Linux's, under Wine, cannot
+    // hold a lone half of a pair.
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), "CreateFileW");
+    EXPECT_EQ(lastCreate.path, *Utf16(folder) + GetParam().given);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seam, NameOnItsWay,
+    testing::Values(NameCase{"Ascii", "notes.txt", L"notes.txt"},
+                    NameCase{"Accented", "caf\xc3\xa9.txt", L"caf\u00e9.txt"},
+                    NameCase{"Japanese", "\xe6\x97\xa5\xe6\x9c\xac.txt", L"\u65e5\u672c.txt"},
+                    NameCase{"BeyondTheBasicPlane", "\xf0\x9f\x98\x80.txt", L"\xd83d\xde00.txt"},
+                    NameCase{"LoneHalfOfAPair", "a\xed\xa0\x80.txt", L"a\xd800.txt"},
+                    NameCase{"Latin1Byte", "caf\xe9.txt", L""},
+                    NameCase{"OverlongSlash", "a\xc0\xaf""b.txt", L""},
+                    NameCase{"TruncatedSequence", "a\xe6\x97", L""},
+                    NameCase{"PairWrittenAsTwoHalves", "\xed\xa0\xbd\xed\xb8\x80.txt", L""}),
+    CaseName());
 
 // What other openers meet while the step holds the file, tried at the moment it classifies it.
 DWORD readerError = 0;
@@ -219,7 +263,7 @@ TEST_P(KnownFileType, IsOpenedAndClosedAgain)
 
     CreateEmptyFile(dir / "target");
 
-    EXPECT_EQ(trace, (Calls{"CreateFileA", "GetFileType", "CloseHandle"}));
+    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +333,7 @@ TEST_F(SeamTest, ARecordDroppedWhileOpenIsClosedWithoutAReport)
         Rewrite(file);
         ASSERT_EQ(file.Mode, TextFile::TMode::Output);
     }
-    EXPECT_EQ(trace, (Calls{"CreateFileA", "GetFileType", "CloseHandle"})) << "closed once, by the destructor";
+    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"})) << "closed once, by the destructor";
     EXPECT_EQ(IOResult().Code, 0) << "a failure there is not reported";
 }
 
