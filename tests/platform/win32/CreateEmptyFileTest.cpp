@@ -8,12 +8,15 @@
 #include "FileHolder.h"
 #include "TempDir.h"
 #include "UnderWine.h"
+#include "WideText.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdint>
+#include <fstream>
+#include <vector>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -96,6 +99,33 @@ TEST(CreateEmptyFile, EmptiesAnExistingFileInPlaceUnderItsOwnNameAndAgainOnTheNe
     CreateEmptyFile(path);
     EXPECT_EQ(ReadFile(path), "");
     EXPECT_EQ(ExclusiveOpenError(path), 0u) << "a handle to the file is left open";
+}
+
+// Beyond MAX_PATH, in folders whose names are not ASCII: the whole path, not a shorter one.
+TEST(CreateEmptyFile, EmptiesAFileAtAPathLongerThanMaxPath)
+{
+    TempDir dir;
+    fs::path folder = dir.Path();
+    while (folder.native().size() < 300) folder /= std::wstring(50, L'\u00e9');
+    fs::create_directories(folder);
+    const fs::path file = folder / L"\u65e5\u672c.txt";
+    std::ofstream(file, std::ios::binary) << kContent;
+    ASSERT_EQ(fs::file_size(file), kContent.size());
+
+    CreateEmptyFile(Utf8(file.native()));
+
+    EXPECT_EQ(fs::file_size(file), 0u);
+    std::vector<std::wstring> entries;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder / L"*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (std::wstring_view(found.cFileName) != L"." && std::wstring_view(found.cFileName) != L"..") {
+            entries.push_back(found.cFileName);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    EXPECT_EQ(entries, std::vector<std::wstring>{file.filename().native()});
 }
 
 TEST(CreateEmptyFile, OpensAndClosesTheNulDeviceWithoutHarm)
