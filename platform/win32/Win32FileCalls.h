@@ -6,6 +6,7 @@
 // of them fail with the error it chooses. Each entry reports failure as the call itself does,
 // and the error is read through GetLastError here too, so a test can choose it.
 struct Win32FileCalls {
+    DWORD (*GetFileAttributesW)(LPCWSTR path);
     HANDLE (*CreateFileW)(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                           DWORD disposition, DWORD attributes, HANDLE templateFile);
     DWORD (*GetFileType)(HANDLE file);

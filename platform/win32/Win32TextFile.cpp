@@ -11,6 +11,20 @@ HANDLE HandleOf(const TextFile& file)
     return reinterpret_cast<HANDLE>(file.Handle);
 }
 
+// Windows refuses to empty a hidden or a system file through a create-always open with normal
+// attributes; Wine empties it. So the step refuses such a file itself, as Windows would, but for
+// a hidden one whose name starts with a dot: Wine calls every such file hidden, and Windows,
+// where the attribute is the file's own, refuses it all the same. A name that is not there yet
+// has no attributes.
+bool IsHiddenOrSystemFile(const Win32FileCalls& os, const std::wstring& path)
+{
+    const DWORD attributes = os.GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    const std::size_t separator = path.find_last_of(L"\\/");
+    const bool dotName = path.compare(separator == std::wstring::npos ? 0 : separator + 1, 1, L".") == 0;
+    return (attributes & FILE_ATTRIBUTE_SYSTEM) || ((attributes & FILE_ATTRIBUTE_HIDDEN) && !dotName);
+}
+
 void SetLastOsIoError(const Win32FileCalls& os)
 {
     SetOsIoError(static_cast<std::int32_t>(os.GetLastError()));
@@ -40,6 +54,11 @@ void Rewrite(TextFile& file)
     }
 
     const Win32FileCalls& os = FileCalls();
+    if (IsHiddenOrSystemFile(os, *name)) {
+        SetOsIoError(ERROR_ACCESS_DENIED);
+        return;
+    }
+
     // While the handle is open, others may read the file but not write it.
     const HANDLE handle = os.CreateFileW(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

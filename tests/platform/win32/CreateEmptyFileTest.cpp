@@ -7,7 +7,6 @@
 #include "EInOutError.h"
 #include "FileHolder.h"
 #include "TempDir.h"
-#include "UnderWine.h"
 #include "WideText.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +100,18 @@ TEST(CreateEmptyFile, EmptiesAnExistingFileInPlaceUnderItsOwnNameAndAgainOnTheNe
     EXPECT_EQ(ExclusiveOpenError(path), 0u) << "a handle to the file is left open";
 }
 
+// Under Wine every name that starts with a dot reads as hidden; none of them was made so.
+TEST(CreateEmptyFile, EmptiesAFileWhoseNameStartsWithADot)
+{
+    TempDir dir;
+    const std::string path = dir / ".env";
+    WriteFile(path, kContent);
+
+    CreateEmptyFile(path);
+
+    EXPECT_EQ(ReadFile(path), "");
+}
+
 // Beyond MAX_PATH, in folders whose names are not ASCII: the whole path, not a shorter one.
 TEST(CreateEmptyFile, EmptiesAFileAtAPathLongerThanMaxPath)
 {
@@ -139,18 +150,20 @@ struct RefusalCase {
     std::function<std::string(const TempDir&)> arrange;  // returns the path to save to
     std::int32_t code;
     const char* message;
-    const char* wineDiffers = nullptr;  // why the case cannot be shown under Wine
+    DWORD attributes = 0;  // of the kept file, which the file system under the test must keep
 };
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, RaisesTheSystemsErrorAndChangesNothing)
 {
-    if (GetParam().wineDiffers && UnderWine()) GTEST_SKIP() << GetParam().wineDiffers;
     TempDir dir;
     const std::string kept = dir / "kept";
     WriteFile(kept, kContent);
     const std::string path = GetParam().arrange(dir);
+    if ((GetFileAttributesA(kept.c_str()) & GetParam().attributes) != GetParam().attributes) {
+        GTEST_SKIP() << "the file system under the test keeps no such attributes (Wine keeps them in extended attributes)";
+    }
     const std::set<std::string> entriesBefore = EntryNames(dir);
 
     const Failure failure = Attempt(path);
@@ -162,9 +175,6 @@ TEST_P(Refusal, RaisesTheSystemsErrorAndChangesNothing)
     EXPECT_EQ(ReadFile(kept), kContent);
     EXPECT_EQ(ExclusiveOpenError(kept), 0u) << "a handle to the file is left open";
 }
-
-constexpr const char* kWineKeepsNoSuchRule =
-    "Wine does not refuse a create-always open with normal attributes of a hidden or system file";
 
 INSTANTIATE_TEST_SUITE_P(
     CreateEmptyFile, Refusal,
@@ -189,9 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Not UTF-8: the one reading the system would give it is another name.
         RefusalCase{"NotText", [](const TempDir& d) { return d / "kept" + "\xe9"; }, ERROR_INVALID_NAME, "I/O error 123"},
         RefusalCase{"HiddenFile", [](const TempDir& d) { return WithAttributes(d / "kept", FILE_ATTRIBUTE_HIDDEN); },
-                    ERROR_ACCESS_DENIED, "File access denied", kWineKeepsNoSuchRule},
+                    ERROR_ACCESS_DENIED, "File access denied", FILE_ATTRIBUTE_HIDDEN},
         RefusalCase{"SystemFile", [](const TempDir& d) { return WithAttributes(d / "kept", FILE_ATTRIBUTE_SYSTEM); },
-                    ERROR_ACCESS_DENIED, "File access denied", kWineKeepsNoSuchRule}),
+                    ERROR_ACCESS_DENIED, "File access denied", FILE_ATTRIBUTE_SYSTEM}),
     CaseName());
 
 struct HolderCase {

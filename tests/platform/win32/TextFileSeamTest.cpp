@@ -52,6 +52,9 @@ void TraceTheSystemCalls(Win32FileCalls& calls)
         if (handle != INVALID_HANDLE_VALUE) openHandles.insert(handle);
         return handle;
     };
+    calls.GetFileAttributesW = [](LPCWSTR path) {
+        return trace.push_back("GetFileAttributesW"), SystemFileCalls().GetFileAttributesW(path);
+    };
     calls.GetFileType = [](HANDLE file) { return trace.push_back("GetFileType"), SystemFileCalls().GetFileType(file); };
     calls.CloseHandle = [](HANDLE object) { return trace.push_back("CloseHandle"), CloseForReal(object); };
     calls.GetLastError = [] { return trace.push_back("GetLastError"), injected; };
@@ -137,9 +140,9 @@ TEST_P(FailingCall, RaisesItsErrorAfterExactlyTheseCalls)
     EXPECT_EQ(ReadFile(path), GetParam().emptied ? "" : kContent);
 }
 
-const Calls kFailedOpen{"CreateFileW", "GetLastError"};
-const Calls kUnknownType{"CreateFileW", "GetFileType", "CloseHandle"};
-const Calls kFailedClose{"CreateFileW", "GetFileType", "CloseHandle", "GetLastError"};
+const Calls kFailedOpen{"GetFileAttributesW", "CreateFileW", "GetLastError"};
+const Calls kUnknownType{"GetFileAttributesW", "CreateFileW", "GetFileType", "CloseHandle"};
+const Calls kFailedClose{"GetFileAttributesW", "CreateFileW", "GetFileType", "CloseHandle", "GetLastError"};
 
 INSTANTIATE_TEST_SUITE_P(
     Seam, FailingCall,
@@ -163,7 +166,7 @@ TEST_F(SeamTest, OpensToCreateOrEmptySharingOnlyReadingAndMakesNoOtherCall)
 
     CreateEmptyFile(path);
 
-    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"}));
+    EXPECT_EQ(trace, (Calls{"GetFileAttributesW", "CreateFileW", "GetFileType", "CloseHandle"}));
     EXPECT_EQ(lastCreate.path, Utf16(path));
     EXPECT_EQ(lastCreate.access, DWORD{GENERIC_WRITE});
     EXPECT_EQ(lastCreate.share, DWORD{FILE_SHARE_READ});
@@ -198,8 +201,8 @@ TEST_P(NameOnItsWay, ReachesTheSystemAsTheSameName)
     }
     // Whether the file system takes the name is its own business: Linux's, under Wine, cannot
     // hold a lone half of a pair.
-    ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.front(), "CreateFileW");
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[1], "CreateFileW");
     EXPECT_EQ(lastCreate.path, *Utf16(folder) + GetParam().given);
 }
 
@@ -263,7 +266,7 @@ TEST_P(KnownFileType, IsOpenedAndClosedAgain)
 
     CreateEmptyFile(dir / "target");
 
-    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"}));
+    EXPECT_EQ(trace, (Calls{"GetFileAttributesW", "CreateFileW", "GetFileType", "CloseHandle"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,7 +336,7 @@ TEST_F(SeamTest, ARecordDroppedWhileOpenIsClosedWithoutAReport)
         Rewrite(file);
         ASSERT_EQ(file.Mode, TextFile::TMode::Output);
     }
-    EXPECT_EQ(trace, (Calls{"CreateFileW", "GetFileType", "CloseHandle"})) << "closed once, by the destructor";
+    EXPECT_EQ(trace, (Calls{"GetFileAttributesW", "CreateFileW", "GetFileType", "CloseHandle"})) << "closed once, by the destructor";
     EXPECT_EQ(IOResult().Code, 0) << "a failure there is not reported";
 }
 
