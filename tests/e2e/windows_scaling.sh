@@ -5,8 +5,10 @@
 # its top a third of the way down the height it leaves free; the error box is centred on the
 # screen, where the system puts a box; and in the program's own process, the frame and the font
 # are those of that DPI, and follow the window onto a monitor of another.
-# Wine draws the Windows frame itself here (its X11 driver's Decorated set to N), so that the X
-# window is the whole frame the program asked for, caption and borders included.
+# Each DPI twice: as Wine has it by default, where openbox draws the frame and the X window is the
+# frame less the borders and caption of Wine's, and with Wine drawing the Windows frame itself
+# (its X11 driver's Decorated set to N), where the X window is the whole frame the program asked
+# for, and the dialog's and the box's are theirs.
 # Usage: windows_scaling.sh PROGRAM FORM_TESTS WINE_TEST_ENV KEY SCREENSHOT_DIR
 # (FORM_TESTS: platform_win32_form_tests.exe, the main window in-process.)
 source "$(dirname "$0")/lib.sh"
@@ -27,8 +29,6 @@ wine_reg() {
     DISPLAY= "$wine_test_env" host "$wine_key" wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null
     DISPLAY= "$wine_test_env" host "$wine_key" wineserver -w
 }
-
-wine_reg 'HKCU\Software\Wine\X11 Driver' Decorated REG_SZ N
 
 # The program's error box: a window with its title that is more than the zero-size application
 # window.
@@ -60,22 +60,48 @@ cases=(
     "144 624 348 833 716"
     "192 832 464 1110 954"
 )
-for case in "${cases[@]}"; do
-    read -r dpi frame <<<"$case"
-    wine_reg 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$dpi"
-    start_display with-wm
-    read -r _ _ screen_w screen_h < <(geometry "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
 
+# start_case DPI: the program at that DPI on a display of its own, with openbox; sets main, the
+# main window, or counts a failure and leaves it empty.
+start_case() {
+    wine_reg 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$1"
+    start_display with-wm
     "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$program" \
         >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
     program_pid=$!
     started_pids+=("$program_pid")
-    if ! wait_until 60 window_named "$caption"; then
-        fail "$dpi dpi: no main window"
-        end_case
-        continue
-    fi
+    main=
+    wait_until 60 window_named "$caption" || { fail "$1 dpi: no main window"; return; }
     main=$(windows_named "$caption" | head -n 1)
+}
+
+close_program() {
+    key "$main" alt+F4
+    wait_exit "$program_pid" 30
+    check "$1 dpi: Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+}
+
+for case in "${cases[@]}"; do
+    read -r dpi left top width height <<<"$case"
+    start_case "$dpi"
+    if [ -n "$main" ]; then
+        read -r x y w h < <(geometry "$main")
+        border=$((x - left))
+        echo "$dpi dpi, openbox's frame: the X window $x,$y ${w}x$h"
+        check "$dpi dpi, openbox's frame: the X window is the frame less one border on three sides and a caption above" \
+            test "$border" -gt 0 -a $((left + width - x - w)) = "$border" -a $((top + height - y - h)) = "$border" \
+            -a $((y - top)) -gt "$border"
+        close_program "$dpi"
+    fi
+    end_case
+done
+
+wine_reg 'HKCU\Software\Wine\X11 Driver' Decorated REG_SZ N
+for case in "${cases[@]}"; do
+    read -r dpi frame <<<"$case"
+    start_case "$dpi"
+    [ -n "$main" ] || { end_case; continue; }
+    read -r _ _ screen_w screen_h < <(geometry "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')")
     read -r x y w h < <(geometry "$(frame_of "$main")")
     echo "$dpi dpi: main window's frame $x,$y ${w}x$h"
     check "$dpi dpi: the main window's frame is at, and measures, $frame" test "$x $y $w $h" = "$frame"
@@ -102,9 +128,7 @@ for case in "${cases[@]}"; do
     else
         fail "$dpi dpi: Alt+S opened no dialog"
     fi
-    key "$main" alt+F4
-    wait_exit "$program_pid" 30
-    check "$dpi dpi: Alt+F4 ends the program with status 0 (was $exit_status)" test "$exit_status" = 0
+    close_program "$dpi"
 
     status=0
     "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$form_tests" \
