@@ -1,5 +1,6 @@
 #include "FormGeometry.h"
 
+#include "TFont.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -12,14 +13,25 @@ int ToDisplay(double value, int lowest)
     return static_cast<int>(std::clamp(std::round(value), double(lowest), double(kDisplayCoordinateLimit)));
 }
 
+double UsableScale(double displayScale)
+{
+    return displayScale > 0 && std::isfinite(displayScale) ? displayScale : 1;
+}
+
 }  // namespace
 
 TDisplayRect OuterFrame(const TForm& form, double displayScale)
 {
-    if (!(displayScale > 0) || !std::isfinite(displayScale)) displayScale = 1;
-    const double scale = displayScale * 96 / std::max(1, form.PixelsPerInch);
+    const double scale = UsableScale(displayScale) * 96 / std::max(1, form.PixelsPerInch);
     return {ToDisplay(form.Left * scale, -kDisplayCoordinateLimit), ToDisplay(form.Top * scale, -kDisplayCoordinateLimit),
             ToDisplay(form.Width * scale, 0), ToDisplay(form.Height * scale, 0)};
+}
+
+int FontHeight(const TFont& font, double displayScale)
+{
+    const int height = ToDisplay(font.Height * UsableScale(displayScale), -kDisplayCoordinateLimit);
+    if (height == 0 && font.Height != 0) return font.Height < 0 ? -1 : 1;
+    return height;
 }
 
 TDisplayRect ClientArea(const TDisplayRect& outer, const TFrameMargins& frame)

@@ -157,13 +157,20 @@ UINT_PTR CALLBACK PlaceDialog(HWND child, UINT message, WPARAM, LPARAM lParam)
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(openDialog->monitor, &monitor);
-    RECT frame{};
-    GetWindowRect(dialog, &frame);
     const RECT& free = monitor.rcWork;
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(dialog, nullptr, free.left + (free.right - free.left - width) / 2,
-                 free.top + (free.bottom - free.top - height) / 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moved onto a monitor of another DPI, the dialog is scaled to it by the system: it is placed
+    // once more, at its new size.
+    SIZE placed{-1, -1};
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+        if (size.cx == placed.cx && size.cy == placed.cy) break;
+        SetWindowPos(dialog, nullptr, free.left + (free.right - free.left - size.cx) / 2,
+                     free.top + (free.bottom - free.top - size.cy) / 3, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placed = size;
+    }
     openDialog->dialogProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TakeLongNames)));
     return 0;

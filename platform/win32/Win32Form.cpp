@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "ApplicationWindow.h"
+#include "DisplayDpi.h"
 #include "FormGeometry.h"
 #include "TApplication.h"
 #include "TFormWindow.h"
@@ -22,6 +23,25 @@ COLORREF ToColorRef(const TColor& color)
     case TColor::TSystem::None: break;
     }
     return color.rgb;  // 0x00BBGGRR, as COLORREF is
+}
+
+// The form's font at the window's dots per inch: its height is in pixels at 96.
+HFONT CreateFormFont(const TFont& font, UINT dpi)
+{
+    return CreateFontW(FontHeight(font, DisplayScale(dpi)), 0, 0, 0, (font.Style & TFont::fsBold) ? FW_BOLD : FW_NORMAL,
+                       (font.Style & TFont::fsItalic) != 0, (font.Style & TFont::fsUnderline) != 0,
+                       (font.Style & TFont::fsStrikeOut) != 0, font.Charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, DisplayUtf16(font.Name).c_str());
+}
+
+// A font that cannot be made at the new DPI leaves the one made for the old in place.
+void SetFormFont(TForm& form, UINT dpi)
+{
+    TForm::TWindow& state = form.Window();
+    HFONT font = CreateFormFont(form.Font, dpi);
+    if (!font) return;
+    if (state.font) DeleteObject(state.font);
+    state.font = font;
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -67,6 +87,20 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ENDSESSION:
         if (wParam) Application->Terminate();
         return 0;
+    case WM_GETFONT:
+        // DefWindowProc keeps no font for a window of the program's own class: the window
+        // answers with the form's, for whatever asks it.
+        return reinterpret_cast<LRESULT>(state.font);
+    case WM_DPICHANGED: {
+        // Moved onto a monitor of another DPI: the system's rectangle is the window at its size
+        // there, still on that monitor, where one worked out afresh from the layout could put it
+        // back on the one it came from and start the change over.
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetFormFont(*form, HIWORD(wParam));
+        return 0;
+    }
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -111,11 +145,6 @@ void TForm::CreateHandle()
         window_->background = CreateSolidBrush(ToColorRef(Color));
         window_->ownsBackground = true;
     }
-    window_->font = CreateFontW(Font.Height, 0, 0, 0, (Font.Style & TFont::fsBold) ? FW_BOLD : FW_NORMAL,
-                                (Font.Style & TFont::fsItalic) != 0, (Font.Style & TFont::fsUnderline) != 0,
-                                (Font.Style & TFont::fsStrikeOut) != 0, Font.Charset, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                DisplayUtf16(Font.Name).c_str());
 
     if (Menu) {
         window_->menuBar = CreateMenu();
@@ -126,12 +155,22 @@ void TForm::CreateHandle()
         }
     }
 
-    // Left, Top, Width and Height are the outer frame, which is what CreateWindow takes.
-    const TDisplayRect outer = OuterFrame(*this, 1.0);
+    // Left, Top, Width and Height are the outer frame, which is what CreateWindow takes, in the
+    // display's pixels (the program is DPI-aware, so the system scales nothing for it). The DPI
+    // is known for certain only once the window is on its monitor: made at the system's, it is
+    // placed again at its monitor's where that differs.
+    const UINT systemDpi = WindowDpi(nullptr);
+    TDisplayRect outer = OuterFrame(*this, DisplayScale(systemDpi));
     window_->handle = CreateWindowExW(0, kFormWindowClass, DisplayUtf16(Caption).c_str(),
                                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, outer.Left, outer.Top, outer.Width,
                                       outer.Height, ApplicationWindow::Handle(), window_->menuBar, instance, this);
-    SendMessageW(window_->handle, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font), FALSE);
+    const UINT dpi = WindowDpi(window_->handle);
+    if (dpi != systemDpi) {
+        outer = OuterFrame(*this, DisplayScale(dpi));
+        SetWindowPos(window_->handle, nullptr, outer.Left, outer.Top, outer.Width, outer.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetFormFont(*this, dpi);
 }
 
 void TForm::Show()

@@ -1,6 +1,7 @@
 #include "FormGeometry.h"
 
 #include "CaseName.h"
+#include "TFont.h"
 #include "TForm.h"
 #include "TFormClass.h"
 
@@ -51,8 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
     FormGeometry, OuterFrameRule,
     testing::Values(
         FrameCase{"AsDesigned", 416, 232, 555, 477, 96, 1, {416, 232, 555, 477}},
-        // 416 × 1.5 = 624, 232 × 1.5 = 348, 555 × 1.5 = 832.5, 477 × 1.5 = 715.5.
+        // 120 dots per inch: 555 × 1.25 = 693.75, 477 × 1.25 = 596.25.
+        FrameCase{"AtAQuarterMore", 416, 232, 555, 477, 96, 1.25, {520, 290, 694, 596}},
+        // 144 dots per inch: 416 × 1.5 = 624, 232 × 1.5 = 348, 555 × 1.5 = 832.5, 477 × 1.5 = 715.5.
         FrameCase{"HalvesAwayFromZero", 416, 232, 555, 477, 96, 1.5, {624, 348, 833, 716}},
+        FrameCase{"AtTwice", 416, 232, 555, 477, 96, 2, {832, 464, 1110, 954}},
         FrameCase{"NegativeHalvesAwayFromZero", -3, -5, 1, 1, 96, 1.5, {-5, -8, 2, 2}},
         FrameCase{"DesignedAtAnotherDensity", 416, 232, 555, 477, 120, 1, {333, 186, 444, 382}},
         FrameCase{"ClampedAtTheDisplaysReach", kReach, -kReach, kReach, kReach, 48, 2, {kReach, -kReach, kReach, kReach}},
@@ -60,6 +64,36 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"InfiniteScaleCountsAsOne", 416, 232, 555, 477, 96, kInfinity, {416, 232, 555, 477}},
         FrameCase{"NegativeScaleCountsAsOne", 416, 232, 555, 477, 96, -2, {416, 232, 555, 477}},
         FrameCase{"NoDensityCountsAsOnePerInch", 1, 1, 1, 1, 0, 1, {96, 96, 96, 96}}),
+    CaseName());
+
+struct FontCase {
+    const char* name;
+    int height;
+    double scale;
+    int scaled;
+};
+
+class FontHeightRule : public testing::TestWithParam<FontCase> {};
+
+TEST_P(FontHeightRule, ScalesAndRoundsAsTheFrameDoesKeepingItsSign)
+{
+    TFont font;
+    font.Height = GetParam().height;
+    EXPECT_EQ(FontHeight(font, GetParam().scale), GetParam().scaled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormGeometry, FontHeightRule,
+    testing::Values(FontCase{"AsDesigned", -11, 1, -11},
+                    // -11 × 1.25 = -13.75, × 1.5 = -16.5, × 2 = -22.
+                    FontCase{"AtAQuarterMore", -11, 1.25, -14},
+                    FontCase{"HalvesAwayFromZero", -11, 1.5, -17},
+                    FontCase{"AtTwice", -11, 2, -22},
+                    FontCase{"CellHeightKeepsItsSign", 13, 1.5, 20},
+                    FontCase{"TheSystemsOwnSizeStaysSo", 0, 2, 0},
+                    FontCase{"NeverShrinksToTheSystemsSize", -1, 0.25, -1},
+                    FontCase{"ScaleNotANumberCountsAsOne", -11, kNaN, -11},
+                    FontCase{"NegativeScaleCountsAsOne", -11, -2, -11}),
     CaseName());
 
 struct ClientCase {

@@ -66,6 +66,23 @@ TEST(Manifest, TheProgramCarriesOne)
     EXPECT_TRUE(Has(manifest, R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)"));
 }
 
+// The system reads each setting of the manifest by its element's name and namespace: per-monitor
+// DPI awareness, version 2 first, and the older systems' form of it.
+TEST(Manifest, TheProcessIsAwareOfEachMonitorsDpi)
+{
+    const auto setting = [](const wchar_t* space, const wchar_t* name) {
+        wchar_t value[64] = {};
+        SIZE_T written = 0;
+        if (!QueryActCtxSettingsW(0, nullptr, space, name, value, sizeof value / sizeof *value, &written)) {
+            return std::wstring(L"(none: error ") + std::to_wstring(GetLastError()) + L")";
+        }
+        return std::wstring(value);
+    };
+    EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+              L"PerMonitorV2, PerMonitor");
+    EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"), L"true/pm");
+}
+
 // Version 6 is a side-by-side assembly that the system hands out only to a process whose
 // manifest asks for it: the process's activation context then sends comctl32.dll to it.
 TEST(Manifest, TheProcessGetsVersionSixOfTheCommonControls)

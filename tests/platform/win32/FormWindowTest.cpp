@@ -161,13 +161,47 @@ protected:
     TempDir dir;
 };
 
+// The main window's outer frame and its font's height at the DPIs that e2e.windows_scaling runs
+// this test at: the layout's own numbers at 96, scaled and rounded halves away from zero.
+struct AtDpi {
+    std::vector<LONG> frame;
+    LONG fontHeight;
+};
+const std::map<int, AtDpi> kAtDpi = {{96, {{416, 232, 555, 477}, -11}},
+                                     {120, {{520, 290, 694, 596}, -14}},
+                                     {144, {{624, 348, 833, 716}, -17}},
+                                     {192, {{832, 464, 1110, 954}, -22}}};
+
+// The DPI as the system reports it to every program, whatever this one asks for.
+int SystemDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+std::vector<LONG> Frame(HWND window)
+{
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+}
+
+LONG WindowFontHeight(HWND window)
+{
+    LOGFONTA font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    return handle && GetObjectA(handle, sizeof font, &font) ? font.lfHeight : 0;
+}
+
 TEST_F(FormWindow, IsBuiltFromItsLayout)
 {
     EXPECT_EQ(WindowText(MainWindow()), "Quorvel IDE v1.0");
-    RECT frame{};
-    GetWindowRect(MainWindow(), &frame);
-    EXPECT_EQ((std::vector<LONG>{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}),
-              (std::vector<LONG>{416, 232, 555, 477}));
+    const auto expected = kAtDpi.find(SystemDpi());
+    ASSERT_NE(expected, kAtDpi.end()) << "no figures for " << SystemDpi() << " dpi";
+    EXPECT_EQ(Frame(MainWindow()), expected->second.frame) << "at " << SystemDpi() << " dpi";
+    EXPECT_EQ(WindowFontHeight(MainWindow()), expected->second.fontHeight) << "at " << SystemDpi() << " dpi";
     const LONG style = GetWindowLongA(MainWindow(), GWL_STYLE);
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW) << "a resizable frame with all its boxes";
     EXPECT_TRUE(IsWindowVisible(MainWindow()));
@@ -198,6 +232,29 @@ TEST_F(FormWindow, IsBuiltFromItsLayout)
     DeleteDC(memory);
 
     EXPECT_NE(GetClassLongPtrA(MainWindow(), GCLP_HICON), 0) << "the application icon";
+}
+
+// Dragged onto a monitor of another DPI, the window takes the place and size the system gives it
+// there, and its font is scaled to that DPI; and back again.
+TEST_F(FormWindow, FollowsItsWindowOntoAMonitorOfAnotherDpi)
+{
+    const int home = SystemDpi();
+    const int other = home == 144 ? 192 : 144;
+    const std::vector<LONG> before = Frame(MainWindow());
+    ASSERT_EQ(before.size(), 4u);
+    const auto send = [](int dpi, const std::vector<LONG>& frame) {
+        RECT suggested{frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3]};
+        SendMessageA(MainWindow(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    };
+    // Not the layout's numbers at that DPI: the system's, as the user's drag left the window.
+    const std::vector<LONG> there{before[0] + 31, before[1] + 17, before[2] * other / home + 3,
+                                  before[3] * other / home + 5};
+    send(other, there);
+    EXPECT_EQ(Frame(MainWindow()), there);
+    EXPECT_EQ(WindowFontHeight(MainWindow()), kAtDpi.at(other).fontHeight);
+    send(home, before);
+    EXPECT_EQ(Frame(MainWindow()), before);
+    EXPECT_EQ(WindowFontHeight(MainWindow()), kAtDpi.at(home).fontHeight);
 }
 
 TEST_F(FormWindow, TheApplicationWindowCarriesTheTitleAndOwnsTheMainWindow)
