@@ -233,7 +233,7 @@ installed_places() {
         windows_folder=$2
         folder=$(host winepath -u "$2" | tr -d '\r')
         # The folder it goes into is one of the user's own, there before and after.
-        install -d -o "$wine_user" -g "$wine_user" "$(dirname "$folder")"
+        [ -d "$(dirname "$folder")" ] || install -d -o "$wine_user" -g "$wine_user" "$(dirname "$folder")"
     else
         windows_folder=$(host winepath -w "$folder" | tr -d '\r')
     fi
