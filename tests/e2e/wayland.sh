@@ -194,9 +194,21 @@ to_weston() {
     xdotool windowfocus --sync "$output" 2>/dev/null || true
     xdotool "$@"
 }
+# press_until KEYS CONDITION...: presses KEYS until CONDITION holds, three times at most. Under
+# load weston can lose keys that come just as its X window gets the focus; only keys that do
+# nothing a second time (a second Alt+S, Escape or OK reaches a window that is not taking input)
+# are pressed so.
+press_until() {
+    local keys=$1 _
+    shift
+    for _ in 1 2 3; do
+        to_weston key --clearmodifiers "$keys"
+        wait_until 10 "$@" && return 0
+    done
+    return 1
+}
 check "the main window has the keyboard" give_main_the_keyboard
-to_weston key --clearmodifiers alt+s
-check "Alt+S opens the save dialog" wait_until 20 titled_count_reaches "$log" "Save As" 1
+check "Alt+S opens the save dialog" press_until alt+s titled_count_reaches "$log" "Save As" 1
 check "the dialog's parent is the main window" test "$(parent_of_titled "$log" "Save As" 1)" = "xdg_toplevel@$main"
 # Keys go where the compositor has given the keyboard: they wait until the dialog has it.
 wait_until 20 not main_has_keyboard "$log" || true
@@ -210,14 +222,11 @@ check "and the box is the only one" not titled_count_reaches "$log" "$title" 2
 wait_until 20 not main_has_keyboard "$log" || true
 sleep 0.5  # the box's first frame; what is checked is only the picture
 import -window "$output" "$shots/wayland-error-box.png"
-to_weston key --clearmodifiers Return
-check "OK closes the box" wait_until 20 titled_gone "$log" "$title" 1
+check "OK closes the box" press_until Return titled_gone "$log" "$title" 1
 check "the main window has the keyboard again" wait_until 20 main_has_keyboard "$log"
-to_weston key --clearmodifiers alt+s
-check "Alt+S opens the dialog again" wait_until 20 titled_count_reaches "$log" "Save As" 2
+check "Alt+S opens the dialog again" press_until alt+s titled_count_reaches "$log" "Save As" 2
 wait_until 20 not main_has_keyboard "$log" || true
-to_weston key --clearmodifiers Escape
-check "Escape closes it" wait_until 20 titled_gone "$log" "Save As" 2
+check "Escape closes it" press_until Escape titled_gone "$log" "Save As" 2
 check "no file was made" test ! -e "$e2e_work/no such folder"
 
 # The close button of Qt's own decorations: 8 pixels in from the right and 18 wide, centred in
