@@ -56,7 +56,9 @@ TaskModal::~TaskModal()
 // The system hands the keyboard on from a dialog or box that goes away at once, to a window it
 // judges next in line; a disabled window is never that, and the window that was active has to be
 // so already, or the keyboard goes elsewhere. So both are put right as the dialog or box begins
-// to go, while it is still there.
+// to go, while it is still there; and under Wine, where the window manager does the judging, the
+// application window is put first in line again then, as another program's window may have come
+// before it while the dialog or box was up.
 LRESULT CALLBACK TaskModal::WatchModalWindow(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HC_ACTION && current && IsModalWindowGoing(*reinterpret_cast<const CWPSTRUCT*>(lParam))) {
@@ -72,6 +74,7 @@ void TaskModal::GiveBack()
     for (HWND window : disabled_) {
         if (IsWindow(window)) EnableWindow(window, TRUE);
     }
+    ApplicationWindow::PutFirstInLine();
     HWND active = active_ && IsWindow(active_) ? active_ : activeForm_;
     if (active && IsWindow(active)) SetActiveWindow(active);
     if (focus_ && IsWindow(focus_)) SetFocus(focus_);
