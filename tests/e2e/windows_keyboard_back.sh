@@ -54,7 +54,13 @@ empty_file() { [ -f "$1" ] && [ "$(stat -c %s "$1")" = 0 ]; }
 # Keys go to whichever window has the keyboard: none of ours is activated by the test.
 press() { xdotool key --clearmodifiers "$@"; }
 keyboard_with() { xdotool getwindowfocus getwindowname 2>/dev/null || echo nothing; }
-has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
+# The X server gives the window the keyboard, and the window manager has seen it (and shows it
+# active): the manager hands the keyboard on by what it has seen, and on a loaded machine it can
+# lag behind a test, never behind a user.
+has_keyboard() {
+    [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ] &&
+        [ "$(($(xdotool getactivewindow 2>/dev/null || echo 0)))" = "$(($1))" ]
+}
 main_has_keyboard() {
     wait_until 20 has_keyboard "$main" || { echo "the keyboard stayed with: $(keyboard_with)" >&2; return 1; }
 }
