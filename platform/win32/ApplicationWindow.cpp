@@ -107,6 +107,9 @@ HICON ApplicationWindow::ProgramIcon(WPARAM size)
 // when the keyboard is with one of its program's windows. So the application window is shown
 // again before a dialog or box comes up and when the program is restored: it gets the keyboard,
 // which it passes on to the window of ours that has the focus, and stands first in that order.
+// The user may go to another program and back while a dialog or box is up, which puts that
+// program's window before it; so it is shown again as the dialog or box goes, too, while that
+// still has the keyboard.
 // On Windows, which hands the keyboard on itself, this would only make the taskbar entry flicker.
 void ApplicationWindow::PutFirstInLine()
 {

@@ -28,7 +28,7 @@ HICON ProgramIcon(WPARAM size);
 void Show();
 
 // Under Wine: shows the window again, with activation, so that the window manager gives the
-// keyboard back to the program now and after the next dialog or box.
+// keyboard back to the program now and when the window of ours that has it goes.
 void PutFirstInLine();
 
 // The window the program's dialogs and boxes stand over: the active form, else the main form,

@@ -56,11 +56,17 @@ TaskModal::~TaskModal()
 // The system hands the keyboard on from a dialog or box that goes away at once, to a window it
 // judges next in line; a disabled window is never that, and the window that was active has to be
 // so already, or the keyboard goes elsewhere. So both are put right as the dialog or box begins
-// to go, while it is still there.
+// to go, while it is still there. Under Wine, where the window manager does the judging, a
+// visit to another program while the dialog or box was up puts that program's window before the
+// application window; it is then put first in line again too. Only then: where a box comes up
+// as a dialog goes, it would be hidden again while the window manager may be handing it the
+// keyboard, which would then go elsewhere.
 LRESULT CALLBACK TaskModal::WatchModalWindow(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HC_ACTION && current && IsModalWindowGoing(*reinterpret_cast<const CWPSTRUCT*>(lParam))) {
-        current->GiveBack();
+    if (code == HC_ACTION && current) {
+        const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call.message == WM_ACTIVATEAPP && !call.wParam) current->keyboardLeft_ = true;
+        if (IsModalWindowGoing(call)) current->GiveBack();
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -72,6 +78,7 @@ void TaskModal::GiveBack()
     for (HWND window : disabled_) {
         if (IsWindow(window)) EnableWindow(window, TRUE);
     }
+    if (keyboardLeft_) ApplicationWindow::PutFirstInLine();
     HWND active = active_ && IsWindow(active_) ? active_ : activeForm_;
     if (active && IsWindow(active)) SetActiveWindow(active);
     if (focus_ && IsWindow(focus_)) SetFocus(focus_);

@@ -26,6 +26,7 @@ private:
     HWND activeForm_;
     std::vector<HWND> disabled_;
     bool givenBack_ = false;
+    bool keyboardLeft_ = false;  // another program had the keyboard while the dialog or box was up
     HHOOK watch_ = nullptr;
     TaskModal* outer_;
 };

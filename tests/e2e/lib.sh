@@ -63,7 +63,21 @@ start_display() {
     xvfb_pid=$x_xvfb_pid
 }
 
-start_window_manager() { x_start_window_manager; }
+# start_window_manager [NAME]: openbox, or the window manager NAME (xfwm4, mutter, kwin) in a
+# home of its own, on the display; status 1 if NAME never takes it (its output is in
+# $e2e_work/NAME.log).
+start_window_manager() {
+    [ "${1:-openbox}" = openbox ] && { x_start_window_manager; return; }
+    local home="$e2e_work/home-$1"
+    mkdir -p "$home"
+    case $1 in
+        xfwm4) HOME=$home xfwm4 --compositor=off --sm-client-disable ;;
+        mutter) HOME=$home dbus-run-session -- mutter --x11 --replace --sm-disable ;;
+        kwin) HOME=$home dbus-run-session -- kwin_x11 --replace ;;
+    esac >"$e2e_work/$1.log" 2>&1 &
+    started_pids+=($!)
+    wait_until 30 window_manager_running
+}
 
 window_manager_running() { x_has_window_manager; }
 

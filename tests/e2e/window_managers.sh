@@ -29,27 +29,13 @@ dialog_placed() {
     test "$x $y" = "$(((screen_width - w) / 2)) $(((screen_height - h) / 3))"
 }
 
-# start_manager NAME: the window manager, in a home of its own, on the display.
-start_manager() {
-    [ "$1" = openbox ] && { start_window_manager; return; }
-    local home="$e2e_work/home-$1"
-    mkdir -p "$home"
-    case $1 in
-        xfwm4) HOME=$home xfwm4 --compositor=off --sm-client-disable ;;
-        mutter) HOME=$home dbus-run-session -- mutter --x11 --replace --sm-disable ;;
-        kwin) HOME=$home dbus-run-session -- kwin_x11 --replace ;;
-    esac >"$e2e_work/$1.log" 2>&1 &
-    started_pids+=($!)
-    wait_until 30 window_manager_running
-}
-
 for manager in openbox xfwm4 mutter kwin; do
     case $manager in
         kwin) command -v kwin_x11 >/dev/null || { echo "SKIP under KWin: kwin-x11 is not installed"; continue; } ;;
         *) command -v "$manager" >/dev/null || { echo "SKIP under $manager: it is not installed"; continue; } ;;
     esac
     start_display  # no window manager yet
-    if ! start_manager "$manager"; then
+    if ! start_window_manager "$manager"; then
         fail "$manager did not take the display: $(tail -n 5 "$e2e_work/$manager.log")"
         x_session_stop
         continue
