@@ -9,19 +9,13 @@ struct DpiCalls {
     UINT(WINAPI* forSystem)() = nullptr;
 };
 
-template <typename Function>
-Function Entry(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const DpiCalls& Calls()
 {
     static const DpiCalls calls = [] {
         HMODULE user32 = GetModuleHandleW(L"user32.dll");
         DpiCalls found;
-        found.forWindow = Entry<decltype(found.forWindow)>(user32, "GetDpiForWindow");
-        found.forSystem = Entry<decltype(found.forSystem)>(user32, "GetDpiForSystem");
+        found.forWindow = ModuleEntry<decltype(found.forWindow)>(user32, "GetDpiForWindow");
+        found.forSystem = ModuleEntry<decltype(found.forSystem)>(user32, "GetDpiForSystem");
         return found;
     }();
     return calls;

@@ -41,14 +41,6 @@ struct CommonDialogs {
     throw Exception(message);
 }
 
-template <typename Function>
-Function Entry(HMODULE library, const char* name)
-{
-    FARPROC entry = GetProcAddress(library, name);
-    if (!entry) ThrowSystemError(name);
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(entry));
-}
-
 // A failed load is reported, and tried again at the next Save.
 const CommonDialogs& Dialogs()
 {
@@ -56,7 +48,9 @@ const CommonDialogs& Dialogs()
         // From the system's folder only, never from the program's or the current one.
         HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!library) ThrowSystemError("comdlg32.dll");
-        return CommonDialogs{Entry<decltype(&GetSaveFileNameW)>(library, "GetSaveFileNameW")};
+        const auto getSaveFileName = ModuleEntry<decltype(&GetSaveFileNameW)>(library, "GetSaveFileNameW");
+        if (!getSaveFileName) ThrowSystemError("GetSaveFileNameW");
+        return CommonDialogs{getSaveFileName};
     }();
     return dialogs;
 }
