@@ -154,6 +154,19 @@ geometry() {
         /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}'
 }
 
+# press KEYS...: types them into whichever window has the keyboard, activating none.
+press() { xdotool key --clearmodifiers "$@"; }
+# Whether the window has the X keyboard focus, and where the keyboard is, for a failure's message.
+has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
+keyboard_with() { xdotool getwindowfocus getwindowname 2>/dev/null || echo nothing; }
+
+# Whether the file is there, and empty.
+empty_file() { [ -f "$1" ] && [ "$(stat -c %s "$1")" = 0 ]; }
+
+# Whether the window is minimised, and whether it is on the screen.
+iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
+viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
 # key WINDOW KEYS...: focuses the window and types the keys.
 key() {
     local window=$1

@@ -14,8 +14,6 @@ mkdir -p "$shots"
 
 wine_setup
 
-other="Another program"
-
 start_display with-wm
 # Keys for the letters of the names below, on keycodes the server leaves free, in place before
 # Wine reads the keyboard map: typed through keycodes remapped on the fly, as xdotool does for a
@@ -27,51 +25,12 @@ letters=(03A9 00E4 00F6 00FC 65E5 672C 8A9E)
 for i in "${!letters[@]}"; do
     xmodmap -e "keycode ${unused_keycodes[$i]} = U${letters[$i]}"
 done
-xmessage -geometry +1100+60 "A plain X client" >/dev/null 2>&1 &
-started_pids+=($!)
-"$wine_test_env" run "$wine_key" --display="$DISPLAY" "$another_program" "$other" \
-    >>"$e2e_work/another.out" 2>&1 &
-started_pids+=($!)
-check "another program's window comes up" wait_until 60 window_named "$other"
-check "and so does the plain X client's" wait_until 20 window_named xmessage
+start_beside_other_programs "$another_program"
 
-"$wine_test_env" run "$wine_key" --display="$DISPLAY" "$program" >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
-program_pid=$!
-started_pids+=("$program_pid")
-check "the main window comes up" wait_until 60 window_named "$caption"
-main=$(windows_named "$caption" | head -n 1)
-[ -n "$main" ] || { finish; exit 1; }
-app=
-for window in $(xdotool search --name "^$title\$" 2>/dev/null); do
-    read -r _ _ w h < <(geometry "$window")
-    [ "$w" -le 1 ] && [ "$h" -le 1 ] && app=$window
-done
-check "the application window is there" test -n "$app"
-
-# The program's own error boxes: windows with its title, but for the application window.
-boxes() { windows_named "$title" | grep -vx "${app:-none}" || true; }
-box_up() { [ -n "$(boxes)" ]; }
-no_box() { [ -z "$(boxes)" ]; }
 no_dialog() { [ -z "$(windows_named "Save As")" ]; }
-empty_file() { [ -f "$1" ] && [ "$(stat -c %s "$1")" = 0 ]; }
-iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
-viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+saved_or_refused() { [ -f "$files/$1" ] || box_up; }
 
 # Keys go to whichever window has the keyboard: none of ours is activated by the test.
-press() { xdotool key --clearmodifiers "$@"; }
-# Where the keyboard is, for a failure's message.
-keyboard_with() { xdotool getwindowfocus getwindowname 2>/dev/null || echo nothing; }
-has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
-# The keyboard comes back to the main window by itself; keys typed before it is there would go
-# elsewhere, as a user's would.
-main_has_keyboard() {
-    wait_until 20 has_keyboard "$main" || { echo "the keyboard stayed with: $(keyboard_with)" >&2; return 1; }
-}
-alt_s_opens_the_dialog() {
-    main_has_keyboard || return 1
-    press alt+s
-    wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
-}
 type_name() { type_into_dialog --focused "$1" || true; }
 # And the keyboard is back with the main window, as a user sees it come back before working on.
 escape_closes_the_dialog() {
@@ -106,7 +65,7 @@ for length in 259 260 300 1000; do
     name=$(head -c $((length - ${#folder})) /dev/zero | tr '\0' n)
     check "a $length-character path: the dialog opens" alt_s_opens_the_dialog
     type_name "$folder$name"
-    wait_until 20 bash -c "[ -f '$files/$name' ] || [ -n \"\$(xdotool search --onlyvisible --name '^$title\$' | grep -vx $app)\" ]" || true
+    wait_until 20 saved_or_refused "$name" || true
     if [ -f "$files/$name" ]; then
         pass "a $length-character path makes the file"
     elif box_up; then

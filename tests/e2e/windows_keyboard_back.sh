@@ -16,58 +16,23 @@ command -v "$manager" >/dev/null || { echo "SKIP: $manager is not installed"; ex
 
 wine_setup
 
-other="Another program"
-
 start_display  # no window manager yet
 start_window_manager "$manager" || { echo "$manager did not take the display" >&2; exit 1; }
-xmessage -geometry +1100+60 "A plain X client" >/dev/null 2>&1 &
-started_pids+=($!)
-"$wine_test_env" run "$wine_key" --display="$DISPLAY" "$another_program" "$other" \
-    >>"$e2e_work/another.out" 2>&1 &
-started_pids+=($!)
-check "another program's window comes up" wait_until 60 window_named "$other"
-check "and so does the plain X client's" wait_until 20 window_named xmessage
-
-"$wine_test_env" run "$wine_key" --display="$DISPLAY" "$program" >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
-program_pid=$!
-started_pids+=("$program_pid")
-check "the main window comes up" wait_until 60 window_named "$caption"
-main=$(windows_named "$caption" | head -n 1)
+start_beside_other_programs "$another_program"
 win32_program=$(windows_named "$other" | head -n 1)
 x_client=$(windows_named xmessage | head -n 1)
-[ -n "$main" ] && [ -n "$win32_program" ] && [ -n "$x_client" ] || { finish; exit 1; }
-app=
-for window in $(xdotool search --name "^$title\$" 2>/dev/null); do
-    read -r _ _ w h < <(geometry "$window")
-    [ "$w" -le 1 ] && [ "$h" -le 1 ] && app=$window
-done
-check "the application window is there" test -n "$app"
+[ -n "$win32_program" ] && [ -n "$x_client" ] || { finish; exit 1; }
 
-# The program's own error boxes: windows with its title, but for the application window.
-boxes() { windows_named "$title" | grep -vx "${app:-none}" || true; }
-box_up() { [ -n "$(boxes)" ]; }
-no_box() { [ -z "$(boxes)" ]; }
 dialog() { windows_named "Save As" | head -n 1; }
 no_dialog() { [ -z "$(dialog)" ]; }
-empty_file() { [ -f "$1" ] && [ "$(stat -c %s "$1")" = 0 ]; }
 
-# Keys go to whichever window has the keyboard: none of ours is activated by the test.
-press() { xdotool key --clearmodifiers "$@"; }
-keyboard_with() { xdotool getwindowfocus getwindowname 2>/dev/null || echo nothing; }
-# The X server gives the window the keyboard, and the window manager has seen it (and shows it
+# Keys go to whichever window has the keyboard: none of ours is activated by the test. The X
+# server gives the window the keyboard, and the window manager has seen it (and shows it
 # active): the manager hands the keyboard on by what it has seen, and on a loaded machine it can
 # lag behind a test, never behind a user.
 has_keyboard() {
     [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ] &&
         [ "$(($(xdotool getactivewindow 2>/dev/null || echo 0)))" = "$(($1))" ]
-}
-main_has_keyboard() {
-    wait_until 20 has_keyboard "$main" || { echo "the keyboard stayed with: $(keyboard_with)" >&2; return 1; }
-}
-alt_s_opens_the_dialog() {
-    main_has_keyboard || return 1
-    press alt+s
-    wait_until 20 window_named "Save As" || { echo "the keyboard was with: $(keyboard_with)" >&2; return 1; }
 }
 # Wine can leave the X keyboard focus with a window that it does not take for the foreground
 # one, so the keyboard is back only once Alt+S there opens the dialog again.

@@ -30,28 +30,11 @@ wine_reg() {
     DISPLAY= "$wine_test_env" host "$wine_key" wineserver -w
 }
 
-# The program's error box: a window with its title that is more than the zero-size application
-# window.
-box() {
-    local window w h
-    for window in $(windows_named "$title"); do
-        read -r _ _ w h < <(geometry "$window")
-        if [ "$w" -gt 1 ] && [ "$h" -gt 1 ]; then
-            echo "$window"
-            return
-        fi
-    done
-}
-
 # end_case: whatever of the case's is left (a program that would not close) ends with its display.
 end_case() {
     DISPLAY= "$wine_test_env" host "$wine_key" wineserver -k 2>/dev/null || true
     x_session_stop
 }
-
-box_up() { [ -n "$(box)" ]; }
-
-no_box() { [ -z "$(box)" ]; }
 
 # LogPixels, then the main window's outer frame there: X Y WIDTH HEIGHT.
 cases=(
@@ -66,10 +49,7 @@ cases=(
 start_case() {
     wine_reg 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$1"
     start_display with-wm
-    "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$program" \
-        >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
-    program_pid=$!
-    started_pids+=("$program_pid")
+    start_wine "$program"
     main=
     wait_until 60 window_named "$caption" || { fail "$1 dpi: no main window"; return; }
     main=$(windows_named "$caption" | head -n 1)
@@ -116,11 +96,11 @@ for case in "${cases[@]}"; do
         check "$dpi dpi: its top is a third of the way down the height it leaves free" test "$y" = $(((screen_h - h) / 3))
         type_into_dialog "$(windows_path "$files/no such folder/file.txt")"
         if wait_until 20 box_up; then
-            read -r x y w h < <(geometry "$(frame_of "$(box)")")
+            read -r x y w h < <(geometry "$(frame_of "$(boxes | head -n 1)")")
             echo "$dpi dpi: error box's frame $x,$y ${w}x$h"
             check "$dpi dpi: the error box is centred on the screen" \
                 test "$x $y" = "$(((screen_w - w) / 2)) $(((screen_h - h) / 2))"
-            key "$(box)" Return
+            key "$(boxes | head -n 1)" Return
             check "$dpi dpi: Return closes the box" wait_until 20 no_box
         else
             fail "$dpi dpi: no error box"

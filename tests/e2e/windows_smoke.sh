@@ -15,15 +15,7 @@ mkdir -p "$shots"
 
 wine_setup
 
-# start_wine [--show=max|min]: starts the program under Wine on this display; sets program_pid.
-start_wine() {
-    "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$@" "$program" \
-        >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
-    program_pid=$!
-    started_pids+=("$program_pid")
-}
-
-# start_wine_showing SHOW_COMMAND: the same, started with that show command.
+# start_wine_showing SHOW_COMMAND: the program started with that show command; sets program_pid.
 start_wine_showing() {
     "$wine_test_env" run "$wine_key" --display="$DISPLAY" --also="$program" "$launcher" "$1" "$(basename "$program")" \
         >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
@@ -31,27 +23,7 @@ start_wine_showing() {
     started_pids+=("$program_pid")
 }
 
-# The application window: the zero-size window that carries the title. Any other window with
-# that title is an error box.
-application_window() {
-    local window
-    for window in $(xdotool search --name "^$title\$" 2>/dev/null); do
-        local w h
-        read -r _ _ w h < <(geometry "$window")
-        if [ "$w" -le 1 ] && [ "$h" -le 1 ]; then
-            echo "$window"
-            return
-        fi
-    done
-}
-
 application_window_up() { [ -n "$(application_window)" ]; }
-
-boxes() {
-    windows_named "$title" | grep -vx "${app:-none}" || true
-}
-
-box_up() { [ -n "$(boxes)" ]; }
 
 no_window_named() { [ -z "$(windows_named "$1")" ]; }
 
@@ -63,28 +35,18 @@ is_transient_for() { [ "$(($(transient_for "$1")))" = "$(($2))" ]; }
 
 net_wm_state() { xprop -id "$1" _NET_WM_STATE; }
 
-empty_file() { [ -f "$1" ] && [ "$(stat -c %s "$1")" = 0 ]; }
-
 maximised() {
     xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT &&
         xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ
 }
-
-iconic() { xprop -id "$1" WM_STATE | grep -q 'window state: Iconic'; }
-
-viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 open_dialog() {
     key "$main" "$@"
     wait_until 20 window_named "Save As"
 }
 
-# press KEYS...: types them into whichever window has the keyboard, activating none: after a
-# dialog or a box, the keyboard must be back with the main window by itself.
-press() { xdotool key --clearmodifiers "$@"; }
-
-has_keyboard() { [ "$(($(xdotool getwindowfocus 2>/dev/null || echo 0)))" = "$(($1))" ]; }
-
+# Keys are pressed into whichever window has the keyboard: after a dialog or a box, the keyboard
+# must be back with the main window by itself.
 press_to_open_dialog() {
     press "$@"
     wait_until 20 window_named "Save As"
@@ -101,7 +63,7 @@ red_share() {
 }
 
 start_display with-wm
-start_wine
+start_wine "$program"
 check "the main window comes up" wait_until 60 window_named "$caption"
 main=$(windows_named "$caption" | head -n 1)
 [ -n "$main" ] || { finish; exit 1; }
@@ -156,7 +118,7 @@ if [ -n "$box" ]; then
     echo "red share of the box: $share"
     check "the box shows the red stop icon" awk -v s="$share" 'BEGIN { exit !(s > 0.01) }'
     key "$box" Return
-    check "Return closes the box" wait_until 20 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^$title\$' | grep -vx $app)\" ]"
+    check "Return closes the box" wait_until 20 no_box
 fi
 check "no folder was made" test ! -e "$files/no such folder"
 
@@ -184,7 +146,7 @@ wait_exit "$program_pid" 30
 check "Alt+F4 ends the program with exit status 0 (was $exit_status)" test "$exit_status" = 0
 
 # Started maximised, as a shortcut set to "Maximized" starts it.
-start_wine --show=max
+start_wine --show=max "$program"
 check "started with start /max, the main window comes up" wait_until 60 window_named "$caption"
 main=$(windows_named "$caption" | head -n 1)
 if [ -n "$main" ]; then
@@ -199,7 +161,7 @@ check "Alt+F4 ends it with status 0 (was $exit_status)" test "$exit_status" = 0
 
 # Wine's start /min asks for SW_SHOWMINIMIZED, which is not the minimised start: the window comes
 # up as with any show command but those two.
-start_wine --show=min
+start_wine --show=min "$program"
 check "started with start /min (SW_SHOWMINIMIZED), the main window comes up" wait_until 60 window_named "$caption"
 main=$(windows_named "$caption" | head -n 1)
 if [ -n "$main" ]; then

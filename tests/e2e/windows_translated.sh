@@ -25,28 +25,10 @@ localedef -i de_DE -f UTF-8 "$files/locale/de_DE.UTF-8" 2>"$e2e_work/localedef.l
 chmod -R a+rX "$files/locale"
 german=(--env=LANG=de_DE.UTF-8 --env=LOCPATH="$files/locale")
 
-# start_wine OPTION... EXE: starts it under Wine on this display; sets program_pid.
-start_wine() {
-    "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$@" \
-        >>"$e2e_work/program.out" 2>>"$e2e_work/program.err" &
-    program_pid=$!
-    started_pids+=("$program_pid")
-}
-
 # texts_of TITLE: the texts in the windows of that title, a line each.
 texts_of() { "$wine_test_env" run "$wine_key" --display="$DISPLAY" "$window_texts" "$1" 2>/dev/null | tr -d '\r'; }
 says() { texts_of "$1" | grep -qxF "$2"; }
 
-# The application window carries the title too; a box is the other window of that title.
-box() {
-    local window w h
-    for window in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
-        read -r _ _ w h < <(geometry "$window")
-        [ "$w" -le 1 ] && [ "$h" -le 1 ] || echo "$window"
-    done
-}
-box_up() { [ -n "$(box)" ]; }
-box_gone() { ! box_up; }
 # press_to_open KEYS DIALOG_TITLE: types the keys into whichever window has the keyboard, and
 # waits for the dialog: after a box, the keyboard must be back with the main window by itself.
 press_to_open() {
@@ -72,12 +54,12 @@ dialog=$(windows_named "$dialog_title" | head -n 1)
 type_into_dialog "$(windows_path "$files/kein Ordner/datei.txt")" "$dialog_title"
 check "German: a missing folder shows an error box under the title" wait_until 30 box_up
 check "German: the box says Ungültiger Dateiname, with a full stop" wait_until 10 says "$title" "Ungültiger Dateiname."
-box=$(box | head -n 1)
+box=$(boxes | head -n 1)
 if [ -n "$box" ]; then
     screenshot "$(frame_of "$box")" "$shots/wine-de-error-box.png"
     key "$box" Return
 fi
-check "German: OK closes the box" wait_until 20 box_gone
+check "German: OK closes the box" wait_until 20 no_box
 check "German: the window has the keyboard again after the box: Alt+S opens the dialog" press_to_open alt+s "$dialog_title"
 key "$(windows_named "$dialog_title" | head -n 1)" Escape
 wait_until 20 no_window_named "$dialog_title" || true
@@ -109,9 +91,9 @@ key "$main" alt+e
 check "chosen French: Alt+E (Enregistrer) opens the save dialog" wait_until 30 window_named "Save As"
 type_into_dialog "$(windows_path "$files/pas de dossier/fichier.txt")"
 check "chosen French: the box says Nom de fichier non valide, with a full stop" wait_until 30 says "$title" "Nom de fichier non valide."
-box=$(box | head -n 1)
+box=$(boxes | head -n 1)
 [ -z "$box" ] || key "$box" Return
-wait_until 20 box_gone || true
+wait_until 20 no_box || true
 key "$main" alt+F4
 wait_exit "$program_pid" 30
 check "chosen French: status 0 (was $exit_status)" test "$exit_status" = 0
