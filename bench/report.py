@@ -74,6 +74,17 @@ def info(results, text, mine, theirs):
 ROW = "%-50s"
 
 
+def qt_goals(results, mine, least_qt, keys_limit):
+    """The goals against the least Qt program, on one session; Alt+S's limit ("0.75") is the session's."""
+    return [goal(results, "start-up <= 0.95 x least Qt", mine + ".startup", least_qt + ".startup", 0.95),
+            goal(results, "Alt+S to dialog drawn <= %s x least Qt" % keys_limit, mine + ".keys_to_dialog",
+                 least_qt + ".keys_to_dialog", float(keys_limit)),
+            goal(results, "Alt+S 300 ms after frame <= 0.5 x least Qt", mine + ".late_keys_to_dialog",
+                 least_qt + ".late_keys_to_dialog", 0.50),
+            goal(results, "idle RSS <= 1.25 x least Qt", mine + ".idle_rss", least_qt + ".idle_rss", 1.25),
+            goal(results, "RSS, dialog open <= 1.05 x least Qt", mine + ".dialog_rss", least_qt + ".dialog_rss", 1.05)]
+
+
 def linux(results, label):
     names = ["program", "least_qt", "bare_xlib", "zenity"]
     lines = [(ROW + " %10s %10s %10s %10s") % ("measure", label, "least Qt", "bare Xlib", "zenity")]
@@ -91,16 +102,9 @@ def linux(results, label):
     ]:
         lines.append((ROW + " %10s %10s %10s %10s") % (text, *(cell(results, n, measure, scale) for n in names)))
     lines.append((ROW + " %10s %10s %10s %10s") % ("first frame covered (pixels)", *(most_common(results, n) for n in names[:3]), "-"))
-    lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 0.95 x least Qt", "program.startup", "least_qt.startup", 0.95),
-              goal(results, "time to save dialog <= zenity", "program.dialog", "zenity.dialog", 1.00),
-              goal(results, "Alt+S to dialog drawn <= 0.75 x least Qt", "program.keys_to_dialog",
-                   "least_qt.keys_to_dialog", 0.75),
-              goal(results, "Alt+S 300 ms after frame <= 0.5 x least Qt", "program.late_keys_to_dialog",
-                   "least_qt.late_keys_to_dialog", 0.50),
-              goal(results, "idle RSS <= 1.25 x least Qt", "program.idle_rss", "least_qt.idle_rss", 1.25),
-              goal(results, "RSS, dialog open <= 1.05 x least Qt", "program.dialog_rss", "least_qt.dialog_rss", 1.05),
-              info(results, "start-up / bare Xlib", "program.startup", "bare_xlib.startup")]
+    goals = qt_goals(results, "program", "least_qt", "0.75")
+    goals.insert(1, goal(results, "time to save dialog <= zenity", "program.dialog", "zenity.dialog", 1.00))
+    lines += ["", GOAL_HEADER, *goals, info(results, "start-up / bare Xlib", "program.startup", "bare_xlib.startup")]
     if read_rounds(Path(results, "program_gnome.startup")):
         lines += gnome_session(results, label)
     return lines
@@ -120,15 +124,7 @@ def gnome_session(results, label):
         ("RSS, save dialog open (MiB)", "dialog_rss", 1024),
     ]:
         lines.append((ROW + " %10s %10s") % (text, *(cell(results, n, measure, scale) for n in names)))
-    lines += ["", GOAL_HEADER,
-              goal(results, "start-up <= 0.95 x least Qt", "program_gnome.startup", "least_qt_gnome.startup", 0.95),
-              goal(results, "Alt+S to dialog drawn <= 1.0 x least Qt", "program_gnome.keys_to_dialog",
-                   "least_qt_gnome.keys_to_dialog", 1.00),
-              goal(results, "Alt+S 300 ms after frame <= 0.5 x least Qt", "program_gnome.late_keys_to_dialog",
-                   "least_qt_gnome.late_keys_to_dialog", 0.50),
-              goal(results, "idle RSS <= 1.25 x least Qt", "program_gnome.idle_rss", "least_qt_gnome.idle_rss", 1.25),
-              goal(results, "RSS, dialog open <= 1.05 x least Qt", "program_gnome.dialog_rss",
-                   "least_qt_gnome.dialog_rss", 1.05)]
+    lines += ["", GOAL_HEADER, *qt_goals(results, "program_gnome", "least_qt_gnome", "1.0")]
     return lines
 
 
